@@ -1,0 +1,102 @@
+#include "platform/engine/PointerDispatcher.h"
+
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+namespace {
+
+bool HidesFromRaycasts(const SceneObject& object) {
+    for (CanvasGroup* g : object.GetComponents<CanvasGroup>())
+        if (g->Enabled() && (!g->BlocksRaycasts() || g->Alpha() <= 0.0f)) return true;
+    return false;
+}
+
+template <typename F>
+void Walk(SceneObject& object, F& visit) {
+    if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+    if (!visit(object)) return;
+    for (const auto& child : object.Children()) Walk(*child, visit);
+}
+
+// Visits every live object in draw order; `visit` returns false to skip the subtree.
+template <typename F>
+void WalkDrawOrder(World& world, F visit) {
+    for (const auto& scene : world.Scenes())
+        for (const auto& root : scene->Roots()) Walk(*root, visit);
+    for (const auto& root : world.SurvivorScene().Roots()) Walk(*root, visit);
+}
+
+// The nearest active and enabled T at or above `object`.
+template <typename T>
+T* HandlerFor(SceneObject& object) {
+    for (SceneObject* o = &object; o; o = o->Parent())
+        for (T* t : o->GetComponents<T>())
+            if (t->IsActiveAndEnabled()) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+Graphic* PointerDispatcher::Raycast(World& world, Vec2 point) {
+    Graphic* top = nullptr;
+    WalkDrawOrder(world, [&](SceneObject& o) {
+        if (HidesFromRaycasts(o)) return false;
+        for (Graphic* g : o.GetComponents<Graphic>())
+            if (g->Enabled() && g->RaycastTarget() && o.WorldRect().Contains(point)) top = g;
+        return true;
+    });
+    return top;
+}
+
+Button* PointerDispatcher::ButtonAt(World& world, Vec2 point) {
+    Graphic* hit = Raycast(world, point);
+    return hit ? HandlerFor<Button>(hit->Owner()) : nullptr;
+}
+
+std::vector<PointerDispatcher::ButtonEntry> PointerDispatcher::InteractableButtons(World& world) {
+    std::vector<Button*> found;
+    WalkDrawOrder(world, [&](SceneObject& o) {
+        for (Button* b : o.GetComponents<Button>())
+            if (b->IsInteractable() && CanvasGroup::EffectiveAlpha(o) > 0.0f) found.push_back(b);
+        return true;
+    });
+    std::vector<ButtonEntry> out;
+    for (Button* b : found) {
+        SceneObject& o = b->Owner();
+        std::string label;
+        for (TextLabel* t : o.GetComponentsInChildren<TextLabel>())
+            if (t->Enabled()) {
+                label = t->Text();
+                break;
+            }
+        Vec2 center = o.WorldPosition();
+        out.push_back({b, o.Path(), std::move(label), center, ButtonAt(world, center) == b});
+    }
+    return out;
+}
+
+InputField* PointerDispatcher::FocusedField() const {
+    InputField* f = focused_.Get();
+    return f && f->IsInteractable() ? f : nullptr;
+}
+
+void PointerDispatcher::Process(World& world) {
+    const Input& input = world.GetInput();
+    if (input.PointerUp()) {
+        Button* pressed = pressed_.Get();
+        pressed_.Reset();
+        if (pressed && ButtonAt(world, input.PointerPosition()) == pressed) pressed->Press();
+    }
+    if (input.PointerDown()) {
+        Graphic* hit = Raycast(world, input.PointerPosition());
+        Button* button = hit ? HandlerFor<Button>(hit->Owner()) : nullptr;
+        pressed_ = button && button->IsInteractable() ? button : nullptr;
+        InputField* field = hit ? HandlerFor<InputField>(hit->Owner()) : nullptr;
+        focused_ = field && field->IsInteractable() ? field : nullptr;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Built-in resources: templates and pictures in one folder, by path. The resource
+// "Prefabs/Dialog" is the file <root>/Prefabs/Dialog.json; the picture "Bg/Room" is
+// <root>/Bg/Room.png (or .jpg, .jpeg).
+//
+//   engine::Resources resources(dataDir / "templates", world.Scheduler());
+//   auto dialog = resources.Load("Prefabs/Dialog");            // now; null on failure
+//   resources.LoadAsync("Prefabs/Dialog")
+//       .Subscribe([this](const std::shared_ptr<const engine::Template>& t) {
+//           if (t) t->Instantiate(GetWorld(), &Owner());
+//       })
+//       .AddTo(*this);
+//
+// Everything is cached by path, failures included: a broken file gives one error line for
+// the whole run and loads as null from then on. LoadAsync reads and parses on a loader
+// thread and delivers once, then completes, always from the main-thread queue (frame
+// step 2 of a later frame; never during LoadAsync or Subscribe), null on failure. Loads of
+// the same path share one read. Paths that leave the folder are refused with an error line.
+//
+// Main thread only, except that the loader thread reads the registry: register component
+// types before the first load. The scheduler and registry must outlive this object;
+// destroying it while loads are in flight delivers null to their subscribers. The
+// innermost live Resources on a thread is Current(). Not supported: unloading, reloading a
+// changed file, pictures other than PNG and JPEG.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Texture.h"
+#include "platform/rx/FrameScheduler.h"
+#include "platform/rx/Observable.h"
+
+namespace engine {
+
+class Resources {
+public:
+    using TemplatePtr = std::shared_ptr<const Template>;
+
+    Resources(std::filesystem::path root, rx::FrameScheduler& mainThread,
+              const ComponentRegistry& registry = ComponentRegistry::Global());
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    static Resources* Current();
+
+    const std::filesystem::path& Root() const;
+
+    TemplatePtr Load(std::string_view path);
+    rx::Observable<TemplatePtr> LoadAsync(std::string_view path);
+
+    std::shared_ptr<const Texture> LoadTexture(std::string_view path);
+
+private:
+    struct Shared;
+    struct Loader;
+
+    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<Loader> loader_;
+    Resources* previous_;
+};
+
+}  // namespace engine

@@ -1,0 +1,310 @@
+#include "platform/engine/World.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/PointerDispatcher.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+namespace {
+thread_local World* current = nullptr;
+}
+
+World::World(const WallClock* wallClock)
+    : wallClock_(wallClock),
+      scheduler_(std::make_unique<rx::FrameScheduler>()),
+      pointer_(std::make_unique<PointerDispatcher>()),
+      survivors_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")),
+      previous_(current) {
+    current = this;
+}
+
+World::~World() {
+    // The game has no shutdown path of its own: components get their destroy hooks once,
+    // then everything is freed.
+    step_ = 9;
+    for (auto& scene : scenes_)
+        for (auto& root : scene->roots_) MarkDestroying(*root);
+    for (auto& root : survivors_->roots_) MarkDestroying(*root);
+    for (auto& scene : scenes_)
+        for (auto& root : scene->roots_) TearDown(*root);
+    for (auto& root : survivors_->roots_) TearDown(*root);
+    pending_.clear();
+    scenes_.clear();
+    survivors_.reset();
+    if (current == this) current = previous_;
+}
+
+World* World::Current() { return current; }
+
+Scene& World::CreateScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));
+    return *scenes_.back();
+}
+
+Scene& World::ActiveScene() {
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+        if (!(*it)->unloading_) return **it;
+    return CreateScene("Scene");
+}
+
+Scene* World::FindScene(std::string_view name) const {
+    for (const auto& s : scenes_)
+        if (!s->unloading_ && s->name_ == name) return s.get();
+    return nullptr;
+}
+
+void World::UnloadScene(Scene& scene) {
+    if (&scene == survivors_.get() || scene.unloading_) return;
+    scene.unloading_ = true;
+    for (auto& root : scene.roots_) Destroy(*root);
+}
+
+void World::UnloadAllScenes() {
+    for (auto& s : scenes_) UnloadScene(*s);
+}
+
+void World::MarkSurvivesSceneLoads(SceneObject& object) {
+    SceneObject& root = object.Root();
+    if (root.scene_ == survivors_.get()) return;
+    std::unique_ptr<SceneObject> owned = root.DetachFromOwner();
+    owned->SetSceneRecursive(survivors_.get());
+    survivors_->roots_.push_back(std::move(owned));
+}
+
+SceneObject& World::CreateObject(std::string name, Scene* scene) {
+    return (scene ? *scene : ActiveScene()).CreateRoot(std::move(name));
+}
+
+SceneObject* World::FindObject(std::string_view nameOrPath) const {
+    auto search = [&](const Scene& s) -> SceneObject* {
+        SceneObject* o = s.Find(nameOrPath);
+        return o && o->ActiveInHierarchy() && !o->IsDestroying() ? o : nullptr;
+    };
+    for (const auto& s : scenes_)
+        if (!s->unloading_)
+            if (SceneObject* o = search(*s)) return o;
+    return search(*survivors_);
+}
+
+DateTime World::Now() const {
+    if (wallClock_) return wallClock_->Now();
+    static const SystemWallClock system;
+    return system.Now();
+}
+
+void World::Destroy(SceneObject& object, double delaySeconds) {
+    if (object.IsDestroying()) return;
+    if (delaySeconds <= 0.0) MarkDestroying(object);
+    pending_.push_back({Handle<SceneObject>(object), {}, clock_.seconds + std::max(0.0, delaySeconds)});
+}
+
+void World::Destroy(Component& component, double delaySeconds) {
+    if (component.IsDestroying()) return;
+    if (delaySeconds <= 0.0) component.destroying_ = true;
+    pending_.push_back({{}, Handle<Component>(component), clock_.seconds + std::max(0.0, delaySeconds)});
+}
+
+void World::MarkDestroying(SceneObject& object) {
+    object.destroying_ = true;
+    for (auto& c : object.components_) c->destroying_ = true;
+    for (auto& child : object.children_) MarkDestroying(*child);
+}
+
+void World::Register(Component& component) {
+    component.registryIndex_ = registry_.size();
+    registry_.push_back(&component);
+    if (buildDepth_ > 0)
+        built_.emplace_back(component);
+    else
+        ActivateComponent(component);
+}
+
+bool World::CanUpdate(const Component& c) const {
+    return c.awoken_ && c.enabled_ && !c.destroying_ && c.owner_->ActiveInHierarchy();
+}
+
+void World::ActivateComponent(Component& c) {
+    if (c.destroying_ || !c.owner_->ActiveInHierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    // The creation hook may have disabled or destroyed it.
+    if (c.enabled_ && !c.enableNotified_ && !c.destroying_ && c.owner_->ActiveInHierarchy()) {
+        c.enableNotified_ = true;
+        c.OnEnable();
+    }
+}
+
+void World::DeactivateComponent(Component& c) {
+    if (!c.enableNotified_) return;
+    c.enableNotified_ = false;
+    c.OnDisable();
+}
+
+void World::OnHierarchyActiveChanged(SceneObject& object) {
+    if (buildDepth_ > 0) return;
+    // Snapshot: a hook may add components to this object.
+    std::vector<Handle<Component>> comps;
+    for (auto& c : object.components_) comps.emplace_back(c.get());
+    for (auto& h : comps) {
+        Component* c = h.Get();
+        if (!c) continue;
+        if (object.ActiveInHierarchy())
+            ActivateComponent(*c);
+        else
+            DeactivateComponent(*c);
+    }
+}
+
+World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+    if (--world_.buildDepth_ > 0) return;
+    std::vector<Handle<Component>> built;
+    built.swap(world_.built_);
+    for (auto& h : built)
+        if (Component* c = h.Get()) world_.ActivateComponent(*c);
+}
+
+size_t World::ComponentCount() const { return registry_.size() - registryHoles_; }
+
+void World::PostUiEvent(std::function<void()> event) { uiEvents_.push_back(std::move(event)); }
+
+void World::SetApplicationPause(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->awoken_ && !c->destroying_ && c->owner_->ActiveInHierarchy())
+            c->OnApplicationPause(paused);
+    }
+}
+
+void World::RunFrame(double deltaSeconds) {
+    World* previous = current;
+    current = this;
+    clock_.delta = deltaSeconds;
+    clock_.seconds += deltaSeconds;
+    ++clock_.frame;
+    scheduler_->SetClock(clock_.seconds, clock_.delta);
+
+    // 1. Input and UI events.
+    step_ = 1;
+    input_.Latch();
+    pointer_->Process(*this);
+    {
+        std::vector<std::function<void()>> events;
+        events.swap(uiEvents_);
+        for (auto& e : events) e();
+    }
+
+    // 2. Main-thread queue.
+    step_ = 2;
+    scheduler_->DrainMainThreadQueue();
+
+    // 3. Timers and intervals.
+    step_ = 3;
+    scheduler_->RunDueTimers();
+
+    // 4. Routines waiting for the next frame or for seconds.
+    step_ = 4;
+    routines_.ResumeFrameWaits(clock_.seconds, clock_.frame);
+
+    // 5. Start, then Update, over the components that existed when the step began.
+    step_ = 5;
+    scheduler_->RunUpdate();
+    size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && !c->started_ && CanUpdate(*c)) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && CanUpdate(*c)) c->Update();
+    }
+
+    // 6. Late update.
+    step_ = 6;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && CanUpdate(*c)) c->LateUpdate();
+    }
+
+    // 7. Render.
+    step_ = 7;
+    if (renderHook_) renderHook_();
+
+    // 8. End of frame.
+    step_ = 8;
+    scheduler_->RunEndOfFrame();
+    routines_.ResumeEndOfFrame(clock_.seconds, clock_.frame);
+
+    // 9. Destruction.
+    step_ = 9;
+    FreeDueObjects();
+    step_ = 0;
+    current = previous;
+}
+
+void World::FreeDueObjects() {
+    // Destroy hooks may destroy more; keep going until nothing due is left.
+    for (;;) {
+        std::vector<PendingDestroy> due;
+        auto it = std::stable_partition(pending_.begin(), pending_.end(), [&](const PendingDestroy& p) {
+            return p.due > clock_.seconds + 1e-9;
+        });
+        due.assign(std::make_move_iterator(it), std::make_move_iterator(pending_.end()));
+        pending_.erase(it, pending_.end());
+        if (due.empty()) break;
+        for (auto& p : due) {
+            if (SceneObject* o = p.object.Get()) MarkDestroying(*o);
+            if (Component* c = p.component.Get()) c->destroying_ = true;
+        }
+        for (auto& p : due) {
+            if (SceneObject* o = p.object.Get()) {
+                TearDown(*o);
+                std::unique_ptr<SceneObject> owned = o->DetachFromOwner();
+                owned.reset();
+            }
+            if (Component* c = p.component.Get()) {
+                TearDown(*c);
+                auto& list = c->owner_->components_;
+                auto at = std::find_if(list.begin(), list.end(),
+                                       [c](const auto& u) { return u.get() == c; });
+                if (at != list.end()) list.erase(at);
+            }
+        }
+    }
+    // Forget unloaded scenes once their roots are gone.
+    std::erase_if(scenes_, [](const auto& s) { return s->unloading_ && s->roots_.empty(); });
+    if (registryHoles_ > 64 && registryHoles_ * 2 > registry_.size()) {
+        std::erase(registry_, nullptr);
+        for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+        registryHoles_ = 0;
+    }
+}
+
+void World::TearDown(SceneObject& object) {
+    for (auto& child : object.children_) TearDown(*child);
+    for (auto& c : object.components_) TearDown(*c);
+}
+
+void World::TearDown(Component& c) {
+    if (c.registryIndex_ == SIZE_MAX) return;  // already torn down
+    DeactivateComponent(c);
+    if (c.awoken_) c.OnDestroy();
+    routines_.StopAll(c);
+    c.disposables_.Dispose();
+    registry_[c.registryIndex_] = nullptr;
+    c.registryIndex_ = SIZE_MAX;
+    ++registryHoles_;
+}
+
+}  // namespace engine
