@@ -20,12 +20,16 @@ public:
 
 protected:
     void Start() override {
-        rx::Interval(1.0).Subscribe([this](int64_t) {
-            if (stamina.Value() < 6) stamina.SetValue(stamina.Value() + 1);
-        }).AddTo(*this);
-        stamina.Subscribe([](int v) {
-            std::printf("[%s] stamina %d/6\n", engine::Time::Now().ToString().c_str(), v);
-        }).AddTo(*this);
+        rx::Interval(1.0)
+            .Subscribe([this](int64_t) {
+                if (stamina.Value() < 6) stamina.SetValue(stamina.Value() + 1);
+            })
+            .AddTo(*this);
+        stamina
+            .Subscribe([](int v) {
+                std::printf("[%s] stamina %d/6\n", engine::Time::Now().ToString().c_str(), v);
+            })
+            .AddTo(*this);
         StartRoutine(Blink());
     }
 
@@ -47,8 +51,8 @@ int RunFrameDemo(int frames) {
     std::printf("headless demo: %d frames at 60 per second on the virtual clock\n", frames);
     host.Step(frames);
     std::printf("[%s] %lld frames, %.2f s on the frame clock, %d blinks\n",
-                engine::Time::Now().ToString().c_str(),
-                static_cast<long long>(world.Clock().frame), world.Clock().seconds, heart.blinks);
+                engine::Time::Now().ToString().c_str(), static_cast<long long>(world.Clock().frame),
+                world.Clock().seconds, heart.blinks);
     return 0;
 }
 

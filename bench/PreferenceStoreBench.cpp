@@ -13,7 +13,7 @@
 namespace {
 
 class BenchFolder {
-  public:
+public:
     BenchFolder()
         : path_(std::filesystem::temp_directory_path() /
                 ("novel-bench-" + std::to_string(::getpid()) + "-" +
@@ -26,7 +26,7 @@ class BenchFolder {
     }
     std::filesystem::path Db() const { return path_ / "novel.db"; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

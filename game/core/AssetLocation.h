@@ -18,7 +18,7 @@
 namespace Scripts {
 
 class AssetLocation {
-  public:
+public:
     static constexpr std::string_view DefaultPlatformFolder = "Android";
 
     AssetLocation() = default;
@@ -40,7 +40,7 @@ class AssetLocation {
     // Join(Root(), pieces...).
     std::string Path(std::initializer_list<std::string_view> pieces) const;
 
-  private:
+private:
     std::string hostBase_;
     std::string platformFolder_ = std::string(DefaultPlatformFolder);
 };

@@ -13,7 +13,7 @@
 namespace Scripts {
 
 class MyExtentions {
-  public:
+public:
     MyExtentions() = delete;
 
     // Parses stamp text (DateTime::Parse). Throws std::invalid_argument naming the text when
@@ -38,7 +38,7 @@ class MyExtentions {
     // A (row key, row) pair of the table, or std::nullopt when it has no rows.
     static std::optional<scenario::ParamTable::Row> RandomGet(const scenario::ParamTable& table);
 
-  private:
+private:
     // Gives each of `count` elements a fresh random 128-bit identifier and returns the index
     // of the smallest; std::nullopt when count is 0.
     static std::optional<std::size_t> RandomIndex(std::size_t count);

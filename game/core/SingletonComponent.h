@@ -21,9 +21,11 @@ namespace Scripts {
 template <typename T>
 class SingletonComponent : public engine::Component {
 public:
-    static constexpr const char* MissingText = " をアタッチしているオブジェクトがシーンにありません";
+    static constexpr const char* MissingText =
+        " をアタッチしているオブジェクトがシーンにありません";
     static constexpr const char* DuplicateText =
-        " は他のオブジェクトに既にアタッチされているため破棄しました。アタッチされているオブジェクトは ";
+        " は他のオブジェクトに既にアタッチされているため破棄しました。アタッチされているオブジェク"
+        "トは ";
 
     // The live T, searched for in the loaded scenes when none is stored. Every access made
     // while there is none searches and logs again.

@@ -10,9 +10,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-World& Component::GetWorld() const { return owner_->GetWorld(); }
+World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
 
-std::string Component::TypeName() const { return DemangledName(typeid(*this)); }
+std::string Component::TypeName() const {
+    return DemangledName(typeid(*this));
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -32,8 +36,12 @@ RoutineId Component::StartRoutine(Routine routine) {
     return w.Routines().Start(*this, std::move(routine), w.Clock().seconds, w.Clock().frame);
 }
 
-void Component::StopRoutine(RoutineId id) { GetWorld().Routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    GetWorld().Routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { GetWorld().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopAll(*this);
+}
 
 }  // namespace engine

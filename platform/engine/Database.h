@@ -54,7 +54,7 @@ enum class ColumnType { Integer, Float, Text, Blob, Null };
 // Reset it (or let it go) after use: a statement left on a row keeps a read open, which
 // holds back the WAL checkpoint. Must not outlive its Database.
 class Statement {
-  public:
+public:
     Statement() = default;
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
@@ -86,7 +86,7 @@ class Statement {
     std::string ColumnText(int column) const;
     std::vector<std::byte> ColumnBlob(int column) const;
 
-  private:
+private:
     friend class Database;
     explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
     bool CheckBind(int rc, int index);
@@ -96,7 +96,7 @@ class Statement {
 };
 
 class Database {
-  public:
+public:
     // An in-memory database (tests, and the fallback when no file can be had).
     Database();
     // Opens `path`, moving a broken file aside as described above. `busyTimeoutMs` is how long
@@ -129,7 +129,7 @@ class Database {
     int Changes() const;
     bool InTransaction() const;
 
-  private:
+private:
     void OpenInMemory();
 
     sqlite3* db_ = nullptr;
@@ -143,7 +143,7 @@ class Database {
 // Inside another transaction it becomes a savepoint: its rollback undoes only its own work,
 // and its commit is final only when the outer one commits.
 class Transaction {
-  public:
+public:
     explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -155,7 +155,7 @@ class Transaction {
     // Undoes the work now, instead of at destruction.
     void Rollback();
 
-  private:
+private:
     Database& db_;
     bool active_ = false;
     bool nested_ = false;

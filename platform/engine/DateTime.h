@@ -60,7 +60,8 @@ public:
     static DateTime MaxValue();
     // Out-of-range parts give std::nullopt from TryFromParts; FromParts throws std::out_of_range.
     static std::optional<DateTime> TryFromParts(int year, int month, int day, int hour = 0,
-                                                int minute = 0, int second = 0, int millisecond = 0);
+                                                int minute = 0, int second = 0,
+                                                int millisecond = 0);
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0,
                               int second = 0, int millisecond = 0);
 

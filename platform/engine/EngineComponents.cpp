@@ -90,8 +90,8 @@ struct FieldTraits<TextAlignment> : ValueField<TextAlignment, FieldTraits<TextAl
     static constexpr std::string_view kExpected =
         "an alignment (UpperLeft … LowerRight, e.g. \"MiddleCenter\")";
     static constexpr std::array<std::string_view, 9> kNames = {
-        "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+        "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+        "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     static bool Parse(const nlohmann::json& v, TextAlignment& out) {
         if (!v.is_string()) return false;
         for (size_t i = 0; i < kNames.size(); ++i)
@@ -115,7 +115,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         .Setter("fontSize", &TextLabel::SetFontSize)
         .Setter("alignment", &TextLabel::SetAlignment);
     registry.Register<Image>("Image").Base<Graphic>().Setter("sprite", &Image::SetSprite);
-    registry.Register<RawImage>("RawImage").Base<Graphic>().Setter("texture", &RawImage::SetTexture);
+    registry.Register<RawImage>("RawImage")
+        .Base<Graphic>()
+        .Setter("texture", &RawImage::SetTexture);
     registry.Register<CanvasGroup>("CanvasGroup")
         .Setter("alpha", &CanvasGroup::SetAlpha)
         .Setter("interactable", &CanvasGroup::SetInteractable)

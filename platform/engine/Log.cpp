@@ -20,8 +20,12 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -49,9 +53,13 @@ void Log::SetFile(const std::filesystem::path& path) {
     if (!path.empty()) s.file.open(path, std::ios::app);
 }
 
-void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::SetStderr(bool on) {
+    State().toStderr = on;
+}
 
-LogCapture::LogCapture(bool quiet) : quiet_(quiet) { State().captures.push_back(this); }
+LogCapture::LogCapture(bool quiet) : quiet_(quiet) {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& v = State().captures;
@@ -66,8 +74,8 @@ std::vector<std::string> LogCapture::Errors() const {
 }
 
 size_t LogCapture::ErrorCount() const {
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(),
-                                             [](const LogLine& l) { return l.level == LogLevel::Error; }));
+    return static_cast<size_t>(std::count_if(
+        lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
 }
 
 bool LogCapture::Contains(std::string_view part) const {

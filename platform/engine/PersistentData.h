@@ -17,7 +17,7 @@
 namespace engine {
 
 class PersistentData {
-  public:
+public:
     // An empty path goes back to the default; a relative one is made absolute now, so a later
     // change of working folder does not move the data.
     static void SetPath(const std::filesystem::path& path);

@@ -14,7 +14,7 @@
 namespace engine {
 
 class PlayerPrefs {
-  public:
+public:
     PlayerPrefs() = delete;
 
     static bool SetInt(std::string_view key, int value);

@@ -30,7 +30,7 @@
 namespace engine {
 
 class PreferenceStore {
-  public:
+public:
     // Creates the table if needed and loads every key. Becomes the current store of this
     // thread until another one is made or MakeCurrent is called; `db` must outlive it.
     explicit PreferenceStore(Database& db);
@@ -56,7 +56,7 @@ class PreferenceStore {
     // Every write is already durable; always true.
     bool Save() { return true; }
 
-  private:
+private:
     using Value = std::variant<int64_t, double, std::string>;
     struct KeyHash {
         using is_transparent = void;

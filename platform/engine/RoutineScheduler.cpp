@@ -91,8 +91,8 @@ void RoutineScheduler::ResumeEndOfFrame(double now, int64_t frame) {
 }
 
 size_t RoutineScheduler::Count() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->cancelled; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const auto& e) { return !e->cancelled; }));
 }
 
 void RoutineScheduler::Resume(Entry& entry, std::coroutine_handle<> point) {

@@ -9,7 +9,8 @@ Scene::Scene(World& world, std::string name) : world_(world), name_(std::move(na
 Scene::~Scene() = default;
 
 SceneObject& Scene::CreateRoot(std::string name) {
-    auto obj = std::unique_ptr<SceneObject>(new SceneObject(world_, this, nullptr, std::move(name)));
+    auto obj =
+        std::unique_ptr<SceneObject>(new SceneObject(world_, this, nullptr, std::move(name)));
     SceneObject& ref = *obj;
     roots_.push_back(std::move(obj));
     return ref;

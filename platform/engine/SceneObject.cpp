@@ -63,7 +63,8 @@ SceneObject& SceneObject::Root() {
 }
 
 SceneObject& SceneObject::CreateChild(std::string name) {
-    auto child = std::unique_ptr<SceneObject>(new SceneObject(*world_, scene_, this, std::move(name)));
+    auto child =
+        std::unique_ptr<SceneObject>(new SceneObject(*world_, scene_, this, std::move(name)));
     SceneObject& ref = *child;
     children_.push_back(std::move(child));
     return ref;
@@ -71,8 +72,10 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
-    if (it == list.end()) throw std::logic_error("SceneObject is not listed by its owner: " + Path());
+    auto it =
+        std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+    if (it == list.end())
+        throw std::logic_error("SceneObject is not listed by its owner: " + Path());
     std::unique_ptr<SceneObject> self = std::move(*it);
     list.erase(it);
     return self;
@@ -86,7 +89,8 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     if (parent == parent_) return;
     for (SceneObject* p = parent; p; p = p->parent_)
-        if (p == this) throw std::logic_error("SetParent would make " + Path() + " its own ancestor");
+        if (p == this)
+            throw std::logic_error("SetParent would make " + Path() + " its own ancestor");
     Vec2 worldPos = WorldPosition();
     Vec2 worldScale = WorldScale();
     std::unique_ptr<SceneObject> self = DetachFromOwner();
@@ -99,7 +103,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     }
     if (keepWorldPosition) {
         Vec2 ps = parent ? parent->WorldScale() : Vec2{1, 1};
-        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 1.0f, ps.y != 0 ? worldScale.y / ps.y : 1.0f};
+        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 1.0f,
+                       ps.y != 0 ? worldScale.y / ps.y : 1.0f};
         SetWorldPosition(worldPos);
     }
     UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
@@ -137,7 +142,8 @@ size_t SceneObject::SiblingIndex() const {
 
 void SceneObject::SetAsLastSibling() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
     if (it != list.end()) std::rotate(it, it + 1, list.end());
 }
 

@@ -15,7 +15,11 @@ std::string Describe(Rect r) {
         if (!s.empty() && s.back() == '.') s.pop_back();
         return s;
     };
-    return "(" + f(r.x) + ", " + f(r.y) + ", " + f(r.width) + ", " + f(r.height) + ")";
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "(" + std::string.
+    std::string out = "(";
+    out.append(f(r.x)).append(", ").append(f(r.y)).append(", ");
+    out.append(f(r.width)).append(", ").append(f(r.height)).append(")");
+    return out;
 }
 
 bool Finite(Rect r) {

@@ -39,7 +39,7 @@ concept FormatInteger = std::integral<T> && !std::same_as<T, bool> && !std::same
                         !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
 
 class FormatArg {
-  public:
+public:
     template <FormatInteger T>
     FormatArg(T value) : value_(MakeInteger(value)) {}
     FormatArg(double value) : value_(value) {}
@@ -51,7 +51,7 @@ class FormatArg {
     FormatArg(bool) = delete;
     FormatArg(char) = delete;
 
-  private:
+private:
     friend class TextFormat;
     struct Integer {
         bool negative;
@@ -68,7 +68,7 @@ class FormatArg {
 };
 
 class TextFormat {
-  public:
+public:
     static std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args);
     static std::string Format(std::string_view pattern, std::span<const FormatArg> args);
 };

@@ -14,7 +14,9 @@ DateTime Time::Now() {
     return system.Now();
 }
 
-DateTime Time::Today() { return Now().Date(); }
+DateTime Time::Today() {
+    return Now().Date();
+}
 
 double Time::Seconds() {
     World* w = World::Current();

@@ -5,7 +5,8 @@
 namespace engine {
 
 DateTime VirtualWallClock::Now() const {
-    auto ticks = static_cast<int64_t>(std::llround(static_cast<double>(frames_) * TimeSpan::TicksPerSecond / fps_));
+    auto ticks = static_cast<int64_t>(
+        std::llround(static_cast<double>(frames_) * TimeSpan::TicksPerSecond / fps_));
     return base_ + TimeSpan(ticks);
 }
 
@@ -14,7 +15,9 @@ void VirtualWallClock::Set(DateTime now) {
     frames_ = 0;
 }
 
-void VirtualWallClock::Advance(TimeSpan span) { Set(Now() + span); }
+void VirtualWallClock::Advance(TimeSpan span) {
+    Set(Now() + span);
+}
 
 void VirtualWallClock::AdvanceFrames(int64_t frames, double fps) {
     if (fps != fps_) {

@@ -31,7 +31,8 @@ private:
 
 class VirtualHost {
 public:
-    explicit VirtualHost(DateTime start = DateTime::FromParts(2026, 1, 1, 9, 0, 0), double fps = 60.0);
+    explicit VirtualHost(DateTime start = DateTime::FromParts(2026, 1, 1, 9, 0, 0),
+                         double fps = 60.0);
 
     World& GetWorld() { return world_; }
     VirtualWallClock& Wall() { return wall_; }

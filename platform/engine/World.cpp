@@ -36,7 +36,9 @@ World::~World() {
     if (current == this) current = previous_;
 }
 
-World* World::Current() { return current; }
+World* World::Current() {
+    return current;
+}
 
 Scene& World::CreateScene(std::string name) {
     scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));
@@ -97,13 +99,15 @@ DateTime World::Now() const {
 void World::Destroy(SceneObject& object, double delaySeconds) {
     if (object.IsDestroying()) return;
     if (delaySeconds <= 0.0) MarkDestroying(object);
-    pending_.push_back({Handle<SceneObject>(object), {}, clock_.seconds + std::max(0.0, delaySeconds)});
+    pending_.push_back(
+        {Handle<SceneObject>(object), {}, clock_.seconds + std::max(0.0, delaySeconds)});
 }
 
 void World::Destroy(Component& component, double delaySeconds) {
     if (component.IsDestroying()) return;
     if (delaySeconds <= 0.0) component.destroying_ = true;
-    pending_.push_back({{}, Handle<Component>(component), clock_.seconds + std::max(0.0, delaySeconds)});
+    pending_.push_back(
+        {{}, Handle<Component>(component), clock_.seconds + std::max(0.0, delaySeconds)});
 }
 
 void World::MarkDestroying(SceneObject& object) {
@@ -159,7 +163,9 @@ void World::OnHierarchyActiveChanged(SceneObject& object) {
     }
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
@@ -169,9 +175,13 @@ World::BuildScope::~BuildScope() {
         if (Component* c = h.Get()) world_.ActivateComponent(*c);
 }
 
-size_t World::ComponentCount() const { return registry_.size() - registryHoles_; }
+size_t World::ComponentCount() const {
+    return registry_.size() - registryHoles_;
+}
 
-void World::PostUiEvent(std::function<void()> event) { uiEvents_.push_back(std::move(event)); }
+void World::PostUiEvent(std::function<void()> event) {
+    uiEvents_.push_back(std::move(event));
+}
 
 void World::SetApplicationPause(bool paused) {
     if (paused_ == paused) return;
@@ -257,9 +267,9 @@ void World::FreeDueObjects() {
     // Destroy hooks may destroy more; keep going until nothing due is left.
     for (;;) {
         std::vector<PendingDestroy> due;
-        auto it = std::stable_partition(pending_.begin(), pending_.end(), [&](const PendingDestroy& p) {
-            return p.due > clock_.seconds + 1e-9;
-        });
+        auto it = std::stable_partition(
+            pending_.begin(), pending_.end(),
+            [&](const PendingDestroy& p) { return p.due > clock_.seconds + 1e-9; });
         due.assign(std::make_move_iterator(it), std::make_move_iterator(pending_.end()));
         pending_.erase(it, pending_.end());
         if (due.empty()) break;

@@ -20,7 +20,7 @@
 namespace scenario {
 
 class ParamRow {
-  public:
+public:
     using Cell = std::pair<std::string, ParamValue>;
 
     ParamRow() = default;
@@ -40,7 +40,7 @@ class ParamRow {
 
     bool operator==(const ParamRow&) const = default;
 
-  private:
+private:
     std::vector<Cell> cells_;
 };
 

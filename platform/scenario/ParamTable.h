@@ -20,7 +20,7 @@
 namespace scenario {
 
 class ParamTable {
-  public:
+public:
     using Row = std::pair<std::string, ParamRow>;
 
     // Throws std::invalid_argument unless IsTableName(name).
@@ -41,7 +41,7 @@ class ParamTable {
     std::size_t Size() const { return rows_.size(); }
     bool Empty() const { return rows_.empty(); }
 
-  private:
+private:
     std::string name_;
     std::vector<Row> rows_;
 };

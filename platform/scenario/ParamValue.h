@@ -24,12 +24,12 @@ enum class ParamType { Int, Float, Bool, String };
 std::string_view ParamTypeName(ParamType type);
 
 class ParamTypeError : public std::logic_error {
-  public:
+public:
     using std::logic_error::logic_error;
 };
 
 class ParamValue {
-  public:
+public:
     ParamValue() : value_(std::in_place_type<int32_t>, 0) {}
     ParamValue(int32_t value) : value_(std::in_place_type<int32_t>, value) {}
     ParamValue(float value) : value_(std::in_place_type<float>, value) {}
@@ -55,7 +55,7 @@ class ParamValue {
 
     bool operator==(const ParamValue&) const = default;
 
-  private:
+private:
     template <typename T>
     const T& Get(ParamType expected) const;
 

@@ -56,15 +56,18 @@ TEST(FrameOrder, EveryCallbackRunsInItsStep) {
     r.events.clear();
 
     rx::Subscription timer = rx::Timer(0.0).Subscribe([&](auto) { r.Add(w, "Timer"); });
-    rx::Subscription everyUpdate = rx::EveryUpdate().Subscribe([&](auto) { r.Add(w, "EveryUpdate"); });
-    rx::Subscription endOfFrame = rx::EveryEndOfFrame().Subscribe([&](auto) { r.Add(w, "EndOfFrameObserver"); });
+    rx::Subscription everyUpdate =
+        rx::EveryUpdate().Subscribe([&](auto) { r.Add(w, "EveryUpdate"); });
+    rx::Subscription endOfFrame =
+        rx::EveryEndOfFrame().Subscribe([&](auto) { r.Add(w, "EndOfFrameObserver"); });
     w.Scheduler().Post([&] { r.Add(w, "Posted"); });
     w.PostUiEvent([&] { r.Add(w, "UiEvent"); });
     w.SetRenderHook([&] { r.Add(w, "Render"); });
     host.Step();  // frame 2: one callback in every step
-    EXPECT_EQ(r.events, (std::vector<std::string>{"UiEvent@1", "Posted@2", "Timer@3", "NextFrame@4",
-                                                  "EveryUpdate@5", "Update@5", "LateUpdate@6",
-                                                  "Render@7", "EndOfFrameObserver@8", "EndOfFrame@8"}));
+    EXPECT_EQ(r.events,
+              (std::vector<std::string>{"UiEvent@1", "Posted@2", "Timer@3", "NextFrame@4",
+                                        "EveryUpdate@5", "Update@5", "LateUpdate@6", "Render@7",
+                                        "EndOfFrameObserver@8", "EndOfFrame@8"}));
     r.events.clear();
 
     everyUpdate.Dispose();
@@ -151,18 +154,18 @@ TEST_P(TriggerTiming, FlagIsSeenByTheRightUpdate) {
     EXPECT_EQ(reader.seenInFrames[0], setFrame + tc.expectedFrameOffset) << tc.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, TriggerTiming,
-    ::testing::Values(TriggerCase{SetAt::Step2Posted, 0, "posted"},
-                      TriggerCase{SetAt::Step3Timer, 0, "timer"},
-                      TriggerCase{SetAt::Step4Routine, 0, "routine"},
-                      TriggerCase{SetAt::Step5EarlierUpdate, 0, "earlier update"},
-                      TriggerCase{SetAt::Step8EndOfFrame, 1, "end of frame"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n)
-            if (c == ' ') c = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Steps, TriggerTiming,
+                         ::testing::Values(TriggerCase{SetAt::Step2Posted, 0, "posted"},
+                                           TriggerCase{SetAt::Step3Timer, 0, "timer"},
+                                           TriggerCase{SetAt::Step4Routine, 0, "routine"},
+                                           TriggerCase{SetAt::Step5EarlierUpdate, 0,
+                                                       "earlier update"},
+                                           TriggerCase{SetAt::Step8EndOfFrame, 1, "end of frame"}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (c == ' ') c = '_';
+                             return n;
+                         });
 
 }  // namespace

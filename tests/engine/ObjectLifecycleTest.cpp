@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/VirtualHost.h"
+#include "platform/rx/Subject.h"
 
 using namespace engine;
 
@@ -174,6 +175,22 @@ TEST(Lifecycle, CreationHookWaitsForAnActiveHierarchy) {
     hidden.SetActive(false);
     hidden.SetActive(true);
     EXPECT_EQ(a.awakes, 1);
+}
+
+TEST(Lifecycle, SubscriptionsAddedToAComponentEndWhenItIsFreed) {
+    VirtualHost host;
+    World& w = host.GetWorld();
+    rx::Subject<int> values;
+    std::vector<int> seen;
+    Counter& c = w.CreateObject("Listener").AddComponent<Counter>();
+    values.Subscribe([&seen](int v) { seen.push_back(v); }).AddTo(c);
+    values.OnNext(1);
+    w.Destroy(c.Owner());
+    values.OnNext(2);  // marked, not yet freed: still subscribed
+    host.Step();
+    values.OnNext(3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(values.ObserverCount(), 0u);
 }
 
 TEST(Lifecycle, PauseHookReachesActiveComponents) {

@@ -17,7 +17,7 @@ namespace {
 
 // Sets environment variables for one test and puts back what was there.
 class EnvGuard {
-  public:
+public:
     ~EnvGuard() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Apply(it->first, it->second);
         PersistentData::SetPath({});
@@ -28,7 +28,7 @@ class EnvGuard {
         Apply(name, value);
     }
 
-  private:
+private:
     static void Apply(const std::string& name, const std::optional<std::string>& value) {
         if (value)
             setenv(name.c_str(), value->c_str(), 1);

@@ -9,11 +9,11 @@ using namespace engine;
 namespace {
 
 class SetClock final : public WallClock {
-  public:
+public:
     explicit SetClock(DateTime now) : now_(now) {}
     DateTime Now() const override { return now_; }
 
-  private:
+private:
     DateTime now_;
 };
 

@@ -16,11 +16,11 @@ using Scripts::MyExtentions;
 namespace {
 
 class SetClock final : public engine::WallClock {
-  public:
+public:
     explicit SetClock(DateTime now) : now_(now) {}
     DateTime Now() const override { return now_; }
 
-  private:
+private:
     DateTime now_;
 };
 
