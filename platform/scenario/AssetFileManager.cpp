@@ -1,0 +1,310 @@
+#include "platform/scenario/AssetFileManager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "platform/engine/ImageDecoder.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PersistentData.h"
+#include "platform/engine/World.h"
+
+namespace scenario {
+
+struct AssetFileManager::Job {
+    AssetFile* file = nullptr;  // main thread only
+    AssetPathPolicy::Target target;
+    bool picture = false;
+    std::string cacheName;
+    std::optional<AssetCache::Record> cached;
+    std::filesystem::path cacheFolder;
+    uint64_t packageSize = 0;
+    AssetTransfer::Progress progress;
+};
+
+struct AssetFileManager::Outcome {
+    bool ok = false;
+    std::vector<uint8_t> bytes;
+    std::shared_ptr<const engine::Texture> texture;
+    std::string error;
+    std::optional<double> retryAfter;
+    bool fromCache = false;
+    bool cacheDiscarded = false;
+    std::optional<AssetCache::Record> stored;
+    std::string storeError;
+};
+
+namespace {
+
+std::filesystem::path CacheFolderOf(const AssetFileSettings& settings) {
+    return settings.cacheFolder.empty() ? engine::PersistentData::Path() / "AssetCache"
+                                        : settings.cacheFolder;
+}
+
+bool ReadLocal(const std::filesystem::path& file, uint64_t maxBytes, std::vector<uint8_t>& bytes,
+               std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = file.string() + ": " + ec.message();
+        return false;
+    }
+    if (size > maxBytes) {
+        error = file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    bytes.resize(size);
+    std::ifstream in(file, std::ios::binary);
+    if (size > 0 &&
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AssetFileManager::AssetFileManager(engine::World& world, engine::Database& db,
+                                   AssetFileSettings settings)
+    : settings_(std::move(settings)),
+      policy_(settings_.assetHost, settings_.dataFolder),
+      cache_(db, CacheFolderOf(settings_)),
+      mainThread_(world.Scheduler().GetLink()) {
+    AssetTransfer::GlobalInit();
+}
+
+AssetFileManager::~AssetFileManager() {
+    alive_.reset();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& worker : workers_) worker.join();
+}
+
+AssetFile& AssetFileManager::File(std::string_view fullPath) {
+    auto it = files_.find(fullPath);
+    if (it == files_.end())
+        it = files_
+                 .emplace(std::string(fullPath),
+                          std::make_unique<AssetFile>(AssetFile::Key{}, std::string(fullPath)))
+                 .first;
+    return *it->second;
+}
+
+AssetFile* AssetFileManager::Find(std::string_view fullPath) const {
+    auto it = files_.find(fullPath);
+    return it == files_.end() ? nullptr : it->second.get();
+}
+
+bool AssetFileManager::IsCached(std::string_view fullPath) const {
+    std::string error;
+    auto target = policy_.Check(fullPath, error);
+    return target && target->kind == AssetPathPolicy::Kind::Remote &&
+           cache_.Has(AssetCache::NameFor(target->url));
+}
+
+bool AssetFileManager::IsLocal(std::string_view fullPath) const {
+    std::string error;
+    auto target = policy_.Check(fullPath, error);
+    return target && target->kind == AssetPathPolicy::Kind::Local;
+}
+
+void AssetFileManager::Load(AssetFile& file, Completion onComplete) {
+    if (onComplete) file.waiting_.push_back(std::move(onComplete));
+    if (file.state_ == AssetFile::LoadState::Loading) return;
+    if (file.state_ == AssetFile::LoadState::Loaded) {
+        PostCompletions(file, std::move(file.waiting_));
+        file.waiting_.clear();
+        return;
+    }
+    std::string error;
+    auto target = policy_.Check(file.Path(), error);
+    if (!target) {
+        file.state_ = AssetFile::LoadState::Failed;
+        file.error_ = error;
+        ++file.failures_;
+        file.waiting_.clear();
+        engine::Log::Error(error);
+        return;
+    }
+    file.state_ = AssetFile::LoadState::Loading;
+    Enqueue(file, *target);
+}
+
+void AssetFileManager::Enqueue(AssetFile& file, const AssetPathPolicy::Target& target) {
+    if (jobs_.empty()) finished_ = {};
+    auto job = std::make_shared<Job>();
+    job->file = &file;
+    job->target = target;
+    job->picture = file.IsPicture();
+    job->packageSize = file.packageSize_;
+    if (target.kind == AssetPathPolicy::Kind::Remote) {
+        job->cacheName = AssetCache::NameFor(target.url);
+        job->cached = cache_.Find(job->cacheName);
+        job->cacheFolder = cache_.Folder();
+        if (job->cached) job->progress.total = job->cached->length;
+    }
+    jobs_.push_back(job);
+    {
+        std::lock_guard lock(mutex_);
+        // Cache hits cost no network time; they should not wait behind downloads.
+        if (job->cached)
+            queue_.push_front(job);
+        else
+            queue_.push_back(job);
+        if (workers_.size() < kMaxDownloads && workers_.size() < jobs_.size())
+            workers_.emplace_back([this] { WorkerLoop(); });
+    }
+    wake_.notify_one();
+}
+
+void AssetFileManager::WorkerLoop() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        auto outcome = std::make_shared<Outcome>(Run(*job));
+        if (stopping_) return;
+        std::weak_ptr<int> alive = alive_;
+        mainThread_.Post([this, alive, job, outcome] {
+            if (alive.lock()) Finish(job, *outcome);
+        });
+    }
+}
+
+// Worker thread: touches only the job and the settings, never an entry or the database.
+AssetFileManager::Outcome AssetFileManager::Run(Job& job) {
+    Outcome out;
+    const auto decode = [&](std::vector<uint8_t>& bytes) {
+        if (!job.picture) return true;
+        std::string why;
+        out.texture = engine::ImageDecoder::Decode(job.target.url, bytes.data(), bytes.size(), why);
+        if (!out.texture) out.error = job.target.url + ": not a picture (" + why + ")";
+        return out.texture != nullptr;
+    };
+
+    if (job.target.kind == AssetPathPolicy::Kind::Local) {
+        out.ok = ReadLocal(job.target.localFile, settings_.transfer.maxFileBytes, out.bytes,
+                           out.error) &&
+                 decode(out.bytes);
+        job.progress.received = out.bytes.size();
+        if (!out.ok) out.bytes.clear();
+        return out;
+    }
+
+    if (job.cached) {
+        const auto file = job.cacheFolder / job.cacheName;
+        if (auto bytes = AssetCache::ReadChecked(file, *job.cached); bytes && decode(*bytes)) {
+            out.ok = true;
+            out.fromCache = true;
+            out.bytes = std::move(*bytes);
+            job.progress.received = out.bytes.size();
+            return out;
+        }
+        // Damaged since the sweep: fetch it again rather than serve it.
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        out.cacheDiscarded = true;
+        out.texture.reset();
+        out.error.clear();
+    }
+
+    auto result = AssetTransfer::Fetch(job.target.url, settings_.transfer, job.progress, stopping_);
+    if (!result.ok) {
+        out.error = std::move(result.error);
+        out.retryAfter = result.retryAfterSeconds;
+        return out;
+    }
+    // An error page served in place of a picture must not be cached as that picture.
+    if (!decode(result.bytes)) return out;
+    out.ok = true;
+    out.bytes = std::move(result.bytes);
+    out.stored = AssetCache::Store(job.cacheFolder, job.cacheName, job.target.url, out.bytes,
+                                   out.storeError);
+    return out;
+}
+
+void AssetFileManager::Finish(const std::shared_ptr<Job>& job, Outcome& outcome) {
+    jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
+    ++finished_.filesDone;
+    ++finished_.filesTotal;
+    AssetFile& file = *job->file;
+
+    if (outcome.stored) {
+        if (!cache_.Add(*outcome.stored)) cache_.Erase(outcome.stored->name);
+    } else if (outcome.cacheDiscarded) {
+        cache_.Erase(job->cacheName);
+    }
+    if (!outcome.storeError.empty()) engine::Log::Error(outcome.storeError);
+
+    if (!outcome.ok) {
+        Fail(file, std::move(outcome.error), outcome.retryAfter);
+        return;
+    }
+    finished_.bytesReceived += outcome.bytes.size();
+    finished_.bytesTotal += outcome.bytes.size();
+    file.state_ = AssetFile::LoadState::Loaded;
+    file.bytes_ = std::move(outcome.bytes);
+    file.texture_ = std::move(outcome.texture);
+    file.local_ = job->target.kind == AssetPathPolicy::Kind::Local;
+    file.cached_ = !file.local_ && cache_.Has(job->cacheName);
+    file.error_.clear();
+    file.retryAfter_.reset();
+    auto waiting = std::move(file.waiting_);
+    file.waiting_.clear();
+    for (auto& completion : waiting) completion(file);
+}
+
+void AssetFileManager::Fail(AssetFile& file, std::string error, std::optional<double> retryAfter) {
+    file.state_ = AssetFile::LoadState::Failed;
+    file.error_ = std::move(error);
+    file.retryAfter_ = retryAfter;
+    ++file.failures_;
+    if (!errorHandler_) {
+        engine::Log::Error(file.error_);
+        file.waiting_.clear();
+        return;
+    }
+    std::weak_ptr<int> alive = alive_;
+    AssetFile* target = &file;
+    // Copied: the handler may replace itself while it runs.
+    auto handler = errorHandler_;
+    handler(file, [this, alive, target] {
+        if (alive.lock()) Load(*target);
+    });
+}
+
+void AssetFileManager::PostCompletions(AssetFile& file, std::vector<Completion> completions) {
+    if (completions.empty()) return;
+    std::weak_ptr<int> alive = alive_;
+    AssetFile* target = &file;
+    mainThread_.Post([alive, target, completions = std::move(completions)] {
+        if (!alive.lock()) return;
+        for (const auto& completion : completions) completion(*target);
+    });
+}
+
+AssetFileManager::DownloadProgress AssetFileManager::Progress() const {
+    DownloadProgress p = finished_;
+    for (const auto& job : jobs_) {
+        ++p.filesTotal;
+        const uint64_t received = job->progress.received.load(std::memory_order_relaxed);
+        uint64_t total = job->progress.total.load(std::memory_order_relaxed);
+        if (total == 0) total = job->packageSize;
+        if (total == 0) p.totalKnown = false;
+        p.bytesReceived += received;
+        p.bytesTotal += std::max(total, received);
+    }
+    return p;
+}
+
+}  // namespace scenario

@@ -1,0 +1,13 @@
+#pragma once
+// EndScenario: the scenario ends (the end event fires); a start or a jump plays again.
+#include "platform/scenario/ScenarioCommand.h"
+
+namespace scenario {
+
+class CommandEndScenario : public ScenarioCommand {
+public:
+    explicit CommandEndScenario(const CommandRow& row) : ScenarioCommand(row) {}
+    void DoCommand(ScenarioEngine& engine) override;
+};
+
+}  // namespace scenario

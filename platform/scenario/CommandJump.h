@@ -1,0 +1,19 @@
+#pragma once
+// Jump: plays on from the label in Arg1 ("*Name" or "Name"), keeping the state.
+#include "platform/scenario/ScenarioCommand.h"
+
+namespace scenario {
+
+class CommandJump : public ScenarioCommand {
+public:
+    explicit CommandJump(const CommandRow& row)
+        : ScenarioCommand(row), label_(row.ParseLabel("Arg1")) {}
+
+    void DoCommand(ScenarioEngine& engine) override;
+    std::vector<std::string> JumpLabels() const override { return {label_}; }
+
+private:
+    std::string label_;
+};
+
+}  // namespace scenario

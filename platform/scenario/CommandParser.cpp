@@ -1,0 +1,173 @@
+#include "platform/scenario/CommandParser.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/scenario/CommandEndScenario.h"
+#include "platform/scenario/CommandIf.h"
+#include "platform/scenario/CommandSelection.h"
+#include "platform/scenario/CommandWaitCustom.h"
+#include "platform/scenario/StockCommands.h"
+
+namespace scenario {
+
+std::vector<CommandParser::Entry>& CommandParser::Chain() {
+    static std::vector<Entry> chain;
+    return chain;
+}
+
+void CommandParser::AppendCustomCommandFactory(engine::Component& owner,
+                                               CustomCommandFactory factory) {
+    Chain().push_back(Entry{engine::Handle<engine::Component>(owner), std::move(factory)});
+}
+
+std::vector<CustomCommandFactory> CommandParser::LiveFactories() {
+    auto& chain = Chain();
+    std::erase_if(chain, [](const Entry& e) { return !e.owner; });
+    std::vector<CustomCommandFactory> live;
+    live.reserve(chain.size());
+    for (const Entry& e : chain) live.push_back(e.factory);
+    return live;
+}
+
+size_t CommandParser::CustomCommandFactoryCount() {
+    return LiveFactories().size();
+}
+
+ScenarioScript CommandParser::Parse(const std::vector<const Sheet*>& sheets) const {
+    ScenarioScript script;
+    size_t rows = 0;
+    for (const Sheet* sheet : sheets) rows += sheet->Rows().size() + 1;
+    script.Reserve(rows + rows / 16);
+    // A copy: a factory that appends another changes the chain of the next parse only.
+    const std::vector<CustomCommandFactory> factories = LiveFactories();
+    for (const Sheet* sheet : sheets) ParseSheet(*sheet, factories, script);
+
+    for (const auto& command : script.Commands()) {
+        for (const std::string& label : command->JumpLabels())
+            if (!label.empty() && !script.HasLabel(label))
+                script.AddError(command->ToErrorString("unknown label '" + label + "'"));
+    }
+    return script;
+}
+
+void CommandParser::ParseSheet(const Sheet& sheet,
+                               const std::vector<CustomCommandFactory>& factories,
+                               ScenarioScript& script) const {
+    const CommandRow::Columns columns = CommandRow::ResolveColumns(sheet);
+    const std::shared_ptr<const CommandRow::Origin> origin = CommandRow::OriginOf(sheet);
+    if (!columns.command) script.AddError(sheet.ErrorAt(1, "scenario sheet has no Command column"));
+
+    std::vector<CommandIf*> openIfs;
+    CommandSelection* lastSelection = nullptr;
+    int lastLine = 1;
+    std::string name;
+
+    for (const SheetRow& sheetRow : sheet.Rows()) {
+        lastLine = std::max(lastLine, sheetRow.line);
+        std::string_view commandCell = sheetRow.Cell(columns.command);
+        if (commandCell.size() >= 2 && commandCell[0] == '/' && commandCell[1] == '/') continue;
+        if (!commandCell.empty() && commandCell.front() == '*') {
+            auto label = CommandRow::LabelText(commandCell);
+            std::string where = sheet.ErrorAt(sheetRow.line, "");
+            where.resize(where.size() - 2);  // "file:line"
+            std::string first;
+            if (!label) {
+                script.AddError(sheet.ErrorAt(sheetRow.line,
+                                              "'" + std::string(commandCell) + "' is not a label"));
+            } else if (!script.AddLabel(std::string(*label), script.Size(), where, &first)) {
+                script.AddError(sheet.ErrorAt(sheetRow.line, "label '" + std::string(*label) +
+                                                                 "' is defined twice (first at " +
+                                                                 first + ")"));
+            }
+            continue;
+        }
+        if (commandCell.empty()) {
+            bool any = false;
+            for (const std::string& cell : sheetRow.cells) any = any || !cell.empty();
+            if (!any) continue;
+        }
+
+        CommandRow row(origin, columns, sheetRow);
+        name.assign(commandCell);
+        std::unique_ptr<ScenarioCommand> command;
+        try {
+            command = StockCommands::Build(name, row, settings_);
+            for (const CustomCommandFactory& factory : factories)
+                factory(name, row, settings_, command);
+        } catch (const CommandRowError& e) {
+            script.AddError(e.what());
+            continue;
+        } catch (const std::exception& e) {
+            script.AddError(row.ErrorAt("command '" + name + "': " + e.what()));
+            continue;
+        }
+        if (!command) {
+            if (name.empty())
+                script.AddError(row.ErrorAt("row has no command, character or text"));
+            else
+                script.AddError(row.ErrorAt("unknown command '" + name + "'"));
+            continue;
+        }
+
+        ScenarioCommand* built = command.get();
+        std::vector<std::string> extra = built->ExtraCommandIds();
+        size_t index = script.Add(std::move(command));
+
+        // Casts only where the name says so: most rows are text, and a cast per row shows
+        // in the build time of a long story.
+        auto* selection = name == "Selection" ? dynamic_cast<CommandSelection*>(built) : nullptr;
+        if (selection) {
+            if (lastSelection) lastSelection->SetShowsChoices(false);
+            lastSelection = selection;
+        } else {
+            lastSelection = nullptr;
+        }
+        bool branchName = name == "If" || name == "ElseIf" || name == "Else" || name == "EndIf";
+        if (auto* branch = branchName ? dynamic_cast<CommandIf*>(built) : nullptr) {
+            switch (branch->GetKind()) {
+                case CommandIf::Kind::If:
+                    openIfs.push_back(branch);
+                    break;
+                case CommandIf::Kind::ElseIf:
+                case CommandIf::Kind::Else:
+                    if (openIfs.empty() || openIfs.back()->HasElse()) {
+                        script.AddError(row.ErrorAt(openIfs.empty() ? name + " without If"
+                                                                    : name + " after Else"));
+                    } else {
+                        openIfs.back()->AddBranch(branch, index);
+                    }
+                    break;
+                case CommandIf::Kind::EndIf:
+                    if (openIfs.empty()) {
+                        script.AddError(row.ErrorAt("EndIf without If"));
+                    } else {
+                        openIfs.back()->Close(index + 1);
+                        openIfs.pop_back();
+                    }
+                    break;
+            }
+        }
+
+        for (const std::string& id : extra) {
+            if (id == CommandWaitCustom::kId) {
+                script.Add(std::make_unique<CommandWaitCustom>(row));
+                lastSelection = nullptr;
+            } else {
+                script.AddError(row.ErrorAt("unknown extra command id '" + id + "'"));
+            }
+        }
+    }
+
+    // The sheet's own end: running off it ends the scenario instead of entering the next.
+    SheetRow endRow;
+    endRow.line = lastLine + 1;
+    size_t end =
+        script.Add(std::make_unique<CommandEndScenario>(CommandRow(origin, columns, endRow)));
+    for (CommandIf* open : openIfs) {
+        script.AddError(open->ToErrorString("If is not closed by EndIf"));
+        open->Close(end);
+    }
+}
+
+}  // namespace scenario

@@ -1,0 +1,65 @@
+#pragma once
+// Builds the scenario sheets into commands: the stock commands first, then the class-wide
+// chain of custom-command factories, each called in order with (name, row, settings,
+// in/out command) and seeing what the earlier ones stored; the command left at the end is
+// used.
+//
+//   // at boot, in a CustomCommandManagerBase::OnBootInit:
+//   CommandParser::AppendCustomCommandFactory(*this, [](const std::string& name,
+//       const CommandRow& row, const SettingSheets&, std::unique_ptr<ScenarioCommand>& out) {
+//       if (name == "Shake") out = std::make_unique<CommandShake>(row);
+//   });
+//   ScenarioScript script = CommandParser(settings).Parse({&story, &epilogue});
+//
+// Rows: "*Name" in the Command column is a label, "//..." a comment, an empty row is
+// skipped, a row with only Text is narration, Command empty with Arg1 set is a character
+// line. A row that fails to build is reported ("file:line: message") and skipped; an
+// unknown label, an unknown command and an unmatched If/EndIf are reported the same way.
+//
+// The chain is class-wide, but each factory is kept with a handle to the component that
+// owns it and is dropped once that component is destroyed, so a World that ends takes its
+// factories with it. Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/scenario/CommandRow.h"
+#include "platform/scenario/ScenarioCommand.h"
+#include "platform/scenario/ScenarioScript.h"
+#include "platform/scenario/SettingSheets.h"
+#include "platform/scenario/Sheet.h"
+
+namespace scenario {
+
+using CustomCommandFactory =
+    std::function<void(const std::string& name, const CommandRow& row,
+                       const SettingSheets& settings, std::unique_ptr<ScenarioCommand>& command)>;
+
+class CommandParser {
+public:
+    static void AppendCustomCommandFactory(engine::Component& owner, CustomCommandFactory factory);
+    // Factories whose owner still lives.
+    static size_t CustomCommandFactoryCount();
+
+    explicit CommandParser(const SettingSheets& settings) : settings_(settings) {}
+
+    ScenarioScript Parse(const std::vector<const Sheet*>& sheets) const;
+
+private:
+    struct Entry {
+        engine::Handle<engine::Component> owner;
+        CustomCommandFactory factory;
+    };
+    static std::vector<Entry>& Chain();
+    static std::vector<CustomCommandFactory> LiveFactories();
+
+    void ParseSheet(const Sheet& sheet, const std::vector<CustomCommandFactory>& factories,
+                    ScenarioScript& script) const;
+
+    const SettingSheets& settings_;
+};
+
+}  // namespace scenario

@@ -1,0 +1,166 @@
+#pragma once
+// The scenario engine in the scene: boots from the authored sheets, then plays them one
+// step per frame in its Update (frame step 5: it runs commands until one waits).
+//
+//   auto& engine = world.CreateObject("Engine").AddComponent<scenario::ScenarioEngine>();
+//   engine.Boot(std::move(sheets), std::move(params), std::move(settings));
+//   engine.StartGame("Start");           // per-save parameters back to their defaults
+//   engine.JumpToLabel("Chapter2");       // keeps the state
+//   engine.SetCustomInputTrigger();       // ends a "WaitCustom" wait
+//
+// The custom input trigger lives for one frame: it is cleared at frame step 6, so one set
+// before the step is seen in the same frame and one set at the end of the frame in the
+// next. A wait step that sees it consumes it, so one trigger ends one wait. One set by a
+// component whose Update runs after the engine's in the same frame is kept for the next
+// frame instead of being lost.
+//
+// A tap (engine::Input pointer down) while a page is sending shows it whole; on a complete
+// page it goes on. A tap on a Button is left to the button. Auto mode goes on by itself
+// AutoPageDelay() seconds after a page is complete; skip shows and ends pages at once. A scenario
+// that runs more than kMaxCommandsPerStep commands without waiting goes on in the next frame (one
+// error line), so a jump loop in a sheet cannot freeze the game.
+//
+// Not supported yet: graphics, sound and saves (their managers join later); the save
+// manager refreshes the auto-save through SetAutoSaveRefresh.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/Subject.h"
+#include "platform/rx/Unit.h"
+#include "platform/scenario/MessageWindowManager.h"
+#include "platform/scenario/ScenarioBacklog.h"
+#include "platform/scenario/ScenarioPage.h"
+#include "platform/scenario/ScenarioParams.h"
+#include "platform/scenario/ScenarioScript.h"
+#include "platform/scenario/SelectionManager.h"
+#include "platform/scenario/SettingSheets.h"
+#include "platform/scenario/Sheet.h"
+
+namespace scenario {
+
+struct TextEvent {
+    std::string characterLabel;
+    std::string nameText;
+    std::string text;
+};
+
+class ScenarioEngine : public engine::Component {
+public:
+    static constexpr int kMaxCommandsPerStep = 10000;
+
+    ScenarioEngine();
+    ~ScenarioEngine() override;
+
+    // Boot: the custom-command managers' OnBootInit, then every sheet is built. Errors are
+    // logged and kept in BootErrors(); the rows that built still play.
+    void Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params, SettingSheets settings);
+    // True from creation until Boot has built the sheets.
+    bool IsBootLoading() const { return bootLoading_; }
+    const std::vector<std::string>& BootErrors() const { return bootErrors_; }
+    const ScenarioScript& Script() const { return script_; }
+
+    // Play.
+    // Clears, then plays from `label`. False (one error line) for an unknown label.
+    bool StartGame(std::string_view label);
+    // Plays on from `label` keeping parameters, backlog and windows; the current wait ends.
+    bool JumpToLabel(std::string_view label);
+    // For control-flow commands: the next command to run.
+    void GoToCommand(size_t index);
+    void EndScenario();
+    // The clear hooks of the managers, every state back to its start, then the clear event.
+    void Clear();
+    bool IsPlaying() const { return playing_; }
+    bool IsEnded() const { return ended_; }
+    // The command running or waiting (null when none).
+    const ScenarioCommand* CurrentCommand() const;
+
+    // One scenario step; Update calls it each frame.
+    void Step();
+
+    bool IsAutoMode() const { return autoMode_; }
+    void SetAutoMode(bool on) { autoMode_ = on; }
+    double AutoPageDelay() const { return autoPageDelay_; }
+    void SetAutoPageDelay(double seconds) { autoPageDelay_ = seconds; }
+    bool IsSkip() const { return skip_; }
+    void SetSkip(bool on) { skip_ = on; }
+
+    void SetCustomInputTrigger();
+    bool IsCustomInputTrigger() const { return trigger_; }
+    // True (and the trigger gone) when it was set: the wait step's check.
+    bool ConsumeCustomInputTrigger();
+
+    ScenarioParams& Params() { return params_; }
+    const ScenarioParams& Params() const { return params_; }
+    const SettingSheets& Settings() const { return settings_; }
+    ScenarioPage& Page() { return page_; }
+    const ScenarioPage& Page() const { return page_; }
+    ScenarioBacklog& Backlog() { return backlog_; }
+    MessageWindowManager& MessageWindows() { return windows_; }
+    SelectionManager& Selections() { return selections_; }
+    // Frame-clock seconds, as commands time themselves.
+    double Now() const;
+
+    // Shows a page in the current message window and adds it to the backlog.
+    void ShowText(std::string_view characterLabel, std::string_view nameText,
+                  std::string_view text);
+
+    void SetAutoSaveRefresh(std::function<void()> refresh) {
+        autoSaveRefresh_ = std::move(refresh);
+    }
+    void RefreshAutoSave() {
+        if (autoSaveRefresh_) autoSaveRefresh_();
+    }
+
+    rx::Observable<std::string> OnJump() const { return jump_.AsObservable(); }
+    rx::Observable<TextEvent> OnText() const { return text_.AsObservable(); }
+    rx::Observable<rx::Unit> OnScenarioEnd() const { return end_.AsObservable(); }
+    rx::Observable<rx::Unit> OnClear() const { return clear_.AsObservable(); }
+
+protected:
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    void AdvancePage(double now);
+    void ResetPlayState();
+
+    ScenarioParams params_;
+    SettingSheets settings_;
+    std::vector<Sheet> sheets_;
+    ScenarioScript script_;
+    std::vector<std::string> bootErrors_;
+    bool bootLoading_ = true;
+
+    size_t next_ = 0;                     // the command to run next
+    ScenarioCommand* waiting_ = nullptr;  // the command holding the scenario
+    ScenarioCommand* running_ = nullptr;  // inside DoCommand
+    bool playing_ = false;
+    bool ended_ = false;
+    bool stepping_ = false;
+    int64_t steppedFrame_ = -1;
+    bool trigger_ = false;
+    bool triggerKept_ = false;  // set after this frame's step: survives this LateUpdate
+    bool autoMode_ = false;
+    bool skip_ = false;
+    double autoPageDelay_ = 1.5;
+
+    ScenarioPage page_;
+    ScenarioBacklog backlog_;
+    MessageWindowManager windows_;
+    SelectionManager selections_;
+    std::function<void()> autoSaveRefresh_;
+
+    rx::Subject<std::string> jump_;
+    rx::Subject<TextEvent> text_;
+    rx::Subject<rx::Unit> end_;
+    rx::Subject<rx::Unit> clear_;
+};
+
+}  // namespace scenario

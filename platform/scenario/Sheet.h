@@ -1,0 +1,60 @@
+#pragma once
+// One authored sheet as read from its CSV file: a header row naming the columns, then the
+// data rows, each with the file line it started on (a quoted cell may span lines).
+//
+//   const Sheet& story = ...;
+//   for (const SheetRow& row : story.Rows())
+//       if (row.Cell(story.Column("Command")) == "Jump") ...
+//
+// Column lookup is by exact header text; a row shorter than the header reads its missing
+// cells as empty. Errors found while reading are kept as "file:line: message" texts;
+// the rows that could be read are still there.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scenario {
+
+struct SheetRow {
+    int line = 0;  // 1-based line of the file where the row starts
+    std::vector<std::string> cells;
+
+    // The cell at `column`, or empty text when the row is shorter or there is no column.
+    std::string_view Cell(std::optional<size_t> column) const {
+        return column && *column < cells.size() ? std::string_view(cells[*column]) : std::string_view{};
+    }
+};
+
+class Sheet {
+public:
+    Sheet() = default;
+    Sheet(std::string name, std::string file, std::vector<std::string> header, std::vector<SheetRow> rows)
+        : name_(std::move(name)), file_(std::move(file)), header_(std::move(header)), rows_(std::move(rows)) {}
+
+    // The sheet's name (its file name without folder and extension, e.g. "story").
+    const std::string& Name() const { return name_; }
+    // The file as error texts name it, relative to the data folder ("sheets/story.csv").
+    const std::string& File() const { return file_; }
+    const std::vector<std::string>& Header() const { return header_; }
+    const std::vector<SheetRow>& Rows() const { return rows_; }
+    std::optional<size_t> Column(std::string_view name) const {
+        for (size_t i = 0; i < header_.size(); ++i)
+            if (header_[i] == name) return i;
+        return std::nullopt;
+    }
+
+    // "file:line: message".
+    std::string ErrorAt(int line, std::string_view message) const {
+        return file_ + ":" + std::to_string(line) + ": " + std::string(message);
+    }
+
+private:
+    std::string name_;
+    std::string file_;
+    std::vector<std::string> header_;
+    std::vector<SheetRow> rows_;
+};
+
+}  // namespace scenario

@@ -1,0 +1,75 @@
+#include "platform/scenario/StockCommands.h"
+
+#include <unordered_map>
+
+#include "platform/scenario/CommandEndScenario.h"
+#include "platform/scenario/CommandIf.h"
+#include "platform/scenario/CommandJump.h"
+#include "platform/scenario/CommandParam.h"
+#include "platform/scenario/CommandSelection.h"
+#include "platform/scenario/CommandSendMessageByName.h"
+#include "platform/scenario/CommandSetParamTblCount.h"
+#include "platform/scenario/CommandText.h"
+#include "platform/scenario/CommandWait.h"
+#include "platform/scenario/CommandWaitCustom.h"
+
+namespace scenario {
+
+namespace {
+
+using Builder = std::unique_ptr<ScenarioCommand> (*)(const CommandRow&, const SettingSheets&);
+
+template <typename T>
+std::unique_ptr<ScenarioCommand> Plain(const CommandRow& row, const SettingSheets&) {
+    return std::make_unique<T>(row);
+}
+
+template <CommandIf::Kind K>
+std::unique_ptr<ScenarioCommand> Branch(const CommandRow& row, const SettingSheets&) {
+    return std::make_unique<CommandIf>(row, K);
+}
+
+std::unique_ptr<ScenarioCommand> Text(const CommandRow& row, const SettingSheets& settings) {
+    return std::make_unique<CommandText>(row, settings);
+}
+
+const std::unordered_map<std::string_view, Builder>& Table() {
+    static const std::unordered_map<std::string_view, Builder> table = {
+        {"", &Text},
+        {"Jump", &Plain<CommandJump>},
+        {"Param", &Plain<CommandParam>},
+        {"If", &Branch<CommandIf::Kind::If>},
+        {"ElseIf", &Branch<CommandIf::Kind::ElseIf>},
+        {"Else", &Branch<CommandIf::Kind::Else>},
+        {"EndIf", &Branch<CommandIf::Kind::EndIf>},
+        {"Selection", &Plain<CommandSelection>},
+        {"Wait", &Plain<CommandWait>},
+        {CommandWaitCustom::kId, &Plain<CommandWaitCustom>},
+        {"SendMessageByName", &Plain<CommandSendMessageByName>},
+        {"EndScenario", &Plain<CommandEndScenario>},
+        {"SetParamTblCount", &Plain<CommandSetParamTblCount>},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::unique_ptr<ScenarioCommand> StockCommands::Build(std::string_view name, const CommandRow& row,
+                                                      const SettingSheets& settings) {
+    const auto& table = Table();
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : it->second(row, settings);
+}
+
+bool StockCommands::IsStock(std::string_view name) {
+    return Table().contains(name);
+}
+
+std::vector<std::string_view> StockCommands::Names() {
+    std::vector<std::string_view> names;
+    for (const auto& [name, builder] : Table())
+        if (!name.empty()) names.push_back(name);
+    return names;
+}
+
+}  // namespace scenario

@@ -1,0 +1,396 @@
+// The engine played through the real frame loop of a VirtualHost.
+#include "platform/scenario/ScenarioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Routine.h"
+#include "platform/scenario/CommandParser.h"
+#include "platform/scenario/CommandSendMessageByName.h"
+#include "platform/scenario/CustomCommandManagerBase.h"
+#include "platform/scenario/SendMessageTarget.h"
+#include "scenario/ScenarioEngineFixture.h"
+
+using namespace scenario;
+using test::Line;
+using test::Says;
+
+namespace {
+
+ParamDeclaration DeclareInt(std::string name, int32_t value = 0,
+                            ParamFile file = ParamFile::Default) {
+    return ParamDeclaration{std::move(name), ParamValue(value), file};
+}
+ParamDeclaration DeclareBool(std::string name, bool value = false) {
+    return ParamDeclaration{std::move(name), ParamValue(value), ParamFile::Default};
+}
+
+struct EngineTest : test::EngineFixture {};
+
+TEST_F(EngineTest, IfElseIfElseNestingPicksOneBranch) {
+    struct Case {
+        int a;
+        bool b;
+        int r;
+        int s;
+    };
+    const std::vector<Case> cases = {
+        {1, true, 11, 0}, {1, false, 12, 0}, {2, true, 2, 0},
+        {3, false, 3, 0}, {5, true, 4, 0},   {9, false, 4, 1},
+    };
+    for (const Case& c : cases) {
+        engine::VirtualHost caseHost;
+        auto& e = caseHost.GetWorld().CreateObject("Engine").AddComponent<ScenarioEngine>();
+        e.Boot({test::StorySheet({
+                   {"*Start"},
+                   {"If", "a == 1"},
+                   {"Param", "r = 1"},
+                   {"If", "b"},
+                   {"Param", "r = 11"},
+                   {"Else"},
+                   {"Param", "r = 12"},
+                   {"EndIf"},
+                   {"ElseIf", "a == 2"},
+                   {"Param", "r = 2"},
+                   {"ElseIf", "a == 3"},
+                   {"Param", "r = 3"},
+                   {"Else"},
+                   {"Param", "r = 4"},
+                   {"EndIf"},
+                   {"If", "a == 9"},
+                   {"Param", "s = 1"},
+                   {"EndIf"},
+                   {"Param", "done = true"},
+               })},
+               test::Params({DeclareInt("a", c.a), DeclareBool("b", c.b), DeclareInt("r"),
+                             DeclareInt("s"), DeclareBool("done")}),
+               SettingSheets());
+        ASSERT_TRUE(e.BootErrors().empty()) << e.BootErrors().front();
+        ASSERT_TRUE(e.StartGame("Start"));
+        caseHost.Step();
+        EXPECT_EQ(e.Params().GetInt("r"), c.r) << "a=" << c.a << " b=" << c.b;
+        EXPECT_EQ(e.Params().GetInt("s"), c.s) << "a=" << c.a;
+        EXPECT_EQ(e.Params().GetBool("done"), true);
+        EXPECT_TRUE(e.IsEnded());
+    }
+}
+
+TEST_F(EngineTest, ParamAndIfWorkOnTheStoreAndRefusalsNameTheRow) {
+    Boot({{"*Start"},
+          {"Param", "Money = Money + 100; flag1 = true"},
+          {"If", "Money >= 100 && flag1"},
+          {"Param", "Money += 5"},
+          {"EndIf"},
+          {"Param", "Money = true"},
+          {"If", "Money > \"a\""},
+          {"Param", "Money = 0"},
+          {"EndIf"}},
+         test::Params({DeclareInt("Money", 0), DeclareBool("flag1")}));
+    engine->StartGame("Start");
+    host.Step();
+    EXPECT_EQ(Int("Money"), 105);
+    std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 3u);  // the store's refusal, the row's error, the bad comparison
+    EXPECT_TRUE(log.Contains("sheets/story.csv:7: ")) << errors[1];
+    EXPECT_TRUE(log.Contains("sheets/story.csv:8: ")) << errors[2];
+}
+
+TEST_F(EngineTest, SelectionWaitsUntilAChoiceIsMade) {
+    Boot({{"*Start"},
+          Line("どうする？"),
+          {"Selection", "*Cafe", "", "", "", "", "", "カフェに寄る"},
+          {"Selection", "Library", "", "", "", "", "", "図書室へ"},
+          {"*Cafe"},
+          {"Param", "r = 1"},
+          {"EndScenario"},
+          {"*Library"},
+          {"Param", "r = 2"}},
+         test::Params({DeclareInt("r")}));
+    std::vector<std::vector<SelectionChoice>> shown;
+    std::vector<std::string> chosen;
+    auto s1 = engine->Selections().OnShown().Subscribe([&](const auto& c) { shown.push_back(c); });
+    auto s2 = engine->Selections().OnChosen().Subscribe(
+        [&](const SelectionChoice& c) { chosen.push_back(c.label); });
+    engine->StartGame("Start");
+    host.Step();
+    EXPECT_FALSE(engine->Selections().IsShowing()) << "shown before the page was read";
+    Tap();
+    ASSERT_TRUE(engine->Selections().IsShowing());
+    EXPECT_EQ(shown, (std::vector<std::vector<SelectionChoice>>{
+                         {{"Cafe", "カフェに寄る"}, {"Library", "図書室へ"}}}));
+    host.Step(30);
+    EXPECT_EQ(Int("r"), 0);
+    EXPECT_FALSE(engine->Selections().Choose(2));
+    EXPECT_TRUE(engine->Selections().Choose(1));
+    host.Step();
+    EXPECT_EQ(Int("r"), 2);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Library"}));
+    EXPECT_FALSE(engine->Selections().IsShowing());
+}
+
+TEST_F(EngineTest, ClosingASelectionGoesOnAfterIt) {
+    Boot({{"*Start"}, {"Selection", "*A", "", "", "", "", "", "A"}, {"Param", "r = 3"}, {"*A"}},
+         test::Params({DeclareInt("r")}));
+    engine->StartGame("Start");
+    host.Step();
+    ASSERT_TRUE(engine->Selections().IsShowing());
+    engine->Selections().Close();
+    host.Step();
+    EXPECT_EQ(Int("r"), 3);
+}
+
+TEST_F(EngineTest, WaitHoldsForItsSecondsOnTheFrameClock) {
+    Boot({{"*Start"}, {"Wait", "1"}, {"Param", "r = 1"}}, test::Params({DeclareInt("r")}));
+    engine->StartGame("Start");
+    host.Step(60);  // the wait began in the first of these frames
+    EXPECT_EQ(Int("r"), 0);
+    host.Step();
+    EXPECT_EQ(Int("r"), 1);
+}
+
+// Sets the engine's trigger when armed: in its Update (step 5, before or after the
+// engine's by creation order) or at the end of the frame (step 8).
+class TriggerSetter : public engine::Component {
+public:
+    ScenarioEngine* engine = nullptr;
+    bool inUpdate = false;
+    void ArmEndOfFrame() {
+        StartRoutine([](TriggerSetter* self) -> engine::Routine {
+            co_await engine::WaitForEndOfFrame{};
+            self->engine->SetCustomInputTrigger();
+        }(this));
+    }
+
+protected:
+    void Update() override {
+        if (inUpdate) {
+            inUpdate = false;
+            engine->SetCustomInputTrigger();
+        }
+    }
+};
+
+struct TriggerTest : test::EngineFixture {
+    TriggerSetter* before = nullptr;
+    TriggerSetter* after = nullptr;
+    void SetUp() override {
+        before = &host.GetWorld().CreateObject("Before").AddComponent<TriggerSetter>();
+        Boot({{"*Start"}, {"WaitCustom"}, {"Param", "r = 1"}, {"WaitCustom"}, {"Param", "r = 2"}},
+             test::Params({DeclareInt("r")}));
+        after = &host.GetWorld().CreateObject("After").AddComponent<TriggerSetter>();
+        before->engine = after->engine = engine;
+        engine->StartGame("Start");
+        host.Step(2);
+        ASSERT_EQ(Int("r"), 0);
+    }
+};
+
+TEST_F(TriggerTest, SetBeforeTheStepIsSeenInTheSameFrame) {
+    before->inUpdate = true;
+    host.Step();
+    EXPECT_EQ(Int("r"), 1) << "one trigger ends one wait";
+    host.Step(3);
+    EXPECT_EQ(Int("r"), 1);
+    EXPECT_FALSE(engine->IsCustomInputTrigger());
+}
+
+TEST_F(TriggerTest, SetAtTheEndOfTheFrameIsSeenInTheNext) {
+    before->ArmEndOfFrame();
+    host.Step();
+    EXPECT_EQ(Int("r"), 0);
+    EXPECT_TRUE(engine->IsCustomInputTrigger());
+    host.Step();
+    EXPECT_EQ(Int("r"), 1);
+}
+
+TEST_F(TriggerTest, SetAfterTheEnginesUpdateIsKeptForTheNextFrame) {
+    after->inUpdate = true;
+    host.Step();
+    EXPECT_EQ(Int("r"), 0);
+    host.Step();
+    EXPECT_EQ(Int("r"), 1);
+}
+
+TEST_F(EngineTest, AnUnusedTriggerIsGoneAfterItsFrame) {
+    Boot({{"*Start"}, Line("待って"), {"WaitCustom"}, {"Param", "r = 1"}},
+         test::Params({DeclareInt("r")}));
+    engine->StartGame("Start");
+    host.Step();
+    engine->SetCustomInputTrigger();  // nothing waits for it yet
+    host.Step();
+    Tap();  // the page goes on to the wait
+    host.Step(5);
+    EXPECT_EQ(Int("r"), 0);
+}
+
+// A message target that can hold the scenario.
+class Door : public engine::Component, public SendMessageTarget {
+public:
+    std::vector<std::string> calls;
+    CommandSendMessageByName* held = nullptr;
+    void OnSendMessage(std::string_view method, CommandSendMessageByName& command) override {
+        calls.push_back(std::string(method) + "(" + std::string(command.Row().Arg(3)) + ")");
+        if (method == "Hold") {
+            command.SetWaiting(true);
+            held = &command;
+        }
+    }
+};
+
+TEST_F(EngineTest, SendMessageByNameReachesTargetsAndMayHoldTheScenario) {
+    Door& door = host.GetWorld().CreateObject("Door").AddComponent<Door>();
+    Boot({{"*Start"},
+          {"SendMessageByName", "Door", "Open", "wide"},
+          {"SendMessageByName", "Nobody", "Open"},
+          {"SendMessageByName", "Door", "Hold"},
+          {"Param", "r = 1"}},
+         test::Params({DeclareInt("r")}));
+    engine->StartGame("Start");
+    host.Step(3);
+    EXPECT_EQ(door.calls, (std::vector<std::string>{"Open(wide)", "Hold()"}));
+    EXPECT_EQ(
+        log.Errors(),
+        (std::vector<std::string>{"sheets/story.csv:4: no object 'Nobody' in the loaded scenes"}));
+    EXPECT_EQ(Int("r"), 0);
+    ASSERT_NE(door.held, nullptr);
+    door.held->SetWaiting(false);
+    host.Step();
+    EXPECT_EQ(Int("r"), 1);
+}
+
+TEST_F(EngineTest, PageSendsAtItsSpeedAndATapCompletesThenAdvances) {
+    std::vector<std::string> charSettingErrors;
+    SettingSheets settings;
+    settings.ReadCharacters(
+        Sheet("Character", "sheets/Character.csv", {"Label", "Pattern", "FileName", "DisplayName"},
+              {SheetRow{2, {"Akari", "", "", "あかり"}}}),
+        charSettingErrors);
+    Boot({{"*Start"}, Says("Akari", "あいうえお"), {"Param", "r = 1"}},
+         test::Params({DeclareInt("r")}), std::move(settings));
+    engine->Page().SetTextSpeed(10.0f);
+    std::vector<std::string> events;
+    auto b = engine->Page().OnBeginText().Subscribe([&](auto) { events.push_back("begin"); });
+    auto t = engine->Page().OnEndText().Subscribe([&](auto) { events.push_back("endText"); });
+    auto p = engine->Page().OnEndPage().Subscribe([&](auto) { events.push_back("endPage"); });
+    engine->StartGame("Start");
+    host.Step();    // the page begins
+    host.Step(21);  // 0.35 s at 10 per second
+    const MessageWindow& window = engine->MessageWindows().Current();
+    EXPECT_EQ(window.Name(), "MessageWindow");
+    EXPECT_EQ(window.NameText(), "あかり");
+    EXPECT_EQ(window.Text(), "あいう");
+    EXPECT_TRUE(engine->Page().IsSending());
+    EXPECT_EQ(engine->Page().CharacterLabel(), "Akari");
+
+    Tap();
+    EXPECT_FALSE(engine->Page().IsSending());
+    EXPECT_EQ(window.Text(), "あいうえお");
+    EXPECT_EQ(Int("r"), 0) << "the tap that completes the page must not also advance it";
+    Tap();
+    EXPECT_EQ(Int("r"), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "endText", "endPage"}));
+    ASSERT_EQ(engine->Backlog().Size(), 1u);
+    EXPECT_EQ(engine->Backlog().Newest()->nameText, "あかり");
+    EXPECT_EQ(engine->Backlog().Newest()->text, "あいうえお");
+}
+
+TEST_F(EngineTest, ATapOnAButtonDoesNotAdvanceThePage) {
+    engine::SceneObject& menu = host.GetWorld().CreateObject("MenuButton");
+    menu.SetLocalPosition({300, 500});
+    menu.SetSize({100, 60});
+    menu.AddComponent<engine::Image>();
+    menu.AddComponent<engine::Button>();
+    Boot({{"*Start"}, Line("一"), {"Param", "r = 1"}}, test::Params({DeclareInt("r")}));
+    engine->StartGame("Start");
+    host.Step();
+    host.GetWorld().GetInput().FeedTap({300, 500});
+    host.Step(2);
+    EXPECT_EQ(Int("r"), 0);
+    host.GetWorld().GetInput().FeedTap({0, -400});
+    host.Step(2);
+    EXPECT_EQ(Int("r"), 1);
+}
+
+TEST_F(EngineTest, AutoModeAndSkipGoOnByThemselves) {
+    Boot({{"*Start"}, Line("一"), Line("二"), {"Param", "r = 1"}}, test::Params({DeclareInt("r")}));
+    engine->SetAutoMode(true);
+    engine->SetAutoPageDelay(0.5);
+    engine->StartGame("Start");
+    host.Step();
+    host.RunSeconds(0.4);
+    EXPECT_EQ(engine->Page().Text(), "一");
+    host.RunSeconds(0.2);
+    EXPECT_EQ(engine->Page().Text(), "二");
+    engine->SetAutoMode(false);
+    engine->SetSkip(true);
+    host.Step(2);
+    EXPECT_EQ(Int("r"), 1);
+}
+
+TEST_F(EngineTest, JumpKeepsParamsAndStartResetsThePerSaveOnes) {
+    Boot({{"*Start"}, {"Param", "Money = Money + 100; Cleared = Cleared + 1"}, {"EndScenario"}},
+         test::Params({DeclareInt("Money"), DeclareInt("Cleared", 0, ParamFile::System)}));
+    std::vector<std::string> jumps;
+    auto sub = engine->OnJump().Subscribe([&](const std::string& l) { jumps.push_back(l); });
+    engine->StartGame("Start");
+    host.Step();
+    ASSERT_TRUE(engine->JumpToLabel("Start"));
+    host.Step();
+    EXPECT_EQ(Int("Money"), 200);
+    EXPECT_EQ(Int("Cleared"), 2);
+    ASSERT_TRUE(engine->StartGame("Start"));
+    host.Step();
+    EXPECT_EQ(Int("Money"), 100);
+    EXPECT_EQ(Int("Cleared"), 3) << "system-wide parameters survive a new game";
+    EXPECT_EQ(jumps, (std::vector<std::string>{"Start", "Start", "Start"}));
+    EXPECT_FALSE(engine->JumpToLabel("Nowhere"));
+    EXPECT_TRUE(log.Contains("unknown label 'Nowhere'"));
+}
+
+TEST_F(EngineTest, AJumpLoopWithoutAWaitDoesNotFreezeTheFrame) {
+    Boot({{"*Loop"}, {"Jump", "*Loop"}});
+    engine->StartGame("Loop");
+    host.Step(2);
+    EXPECT_EQ(log.ErrorCount(), 2u);
+    EXPECT_TRUE(log.Contains("sheets/story.csv:3: ran 10000 commands in one frame"));
+    EXPECT_TRUE(engine->IsPlaying());
+}
+
+// Appends a factory at boot and counts the clear hook.
+class HelloCommands : public CustomCommandManagerBase {
+public:
+    int clears = 0;
+    bool parsedBeforeBoot = false;
+    void OnBootInit() override {
+        CommandParser::AppendCustomCommandFactory(
+            *this, [](const std::string& name, const CommandRow& row, const SettingSheets&,
+                      std::unique_ptr<ScenarioCommand>& command) {
+                struct Hello : ScenarioCommand {
+                    using ScenarioCommand::ScenarioCommand;
+                    void DoCommand(ScenarioEngine& e) override { e.Params().SetInt("r", 7); }
+                };
+                if (name == "Hello") command = std::make_unique<Hello>(row);
+            });
+    }
+    void OnClear() override { ++clears; }
+};
+
+TEST_F(EngineTest, BootRunsTheManagersBootHookBeforeParsingAndClearRunsTheirClearHook) {
+    auto& manager = host.GetWorld().CreateObject("Commands").AddComponent<HelloCommands>();
+    engine = &host.GetWorld().CreateObject("ScenarioEngine").AddComponent<ScenarioEngine>();
+    EXPECT_TRUE(engine->IsBootLoading());
+    engine->Boot({test::StorySheet({{"*Start"}, {"Hello"}})}, test::Params({DeclareInt("r")}),
+                 SettingSheets());
+    EXPECT_FALSE(engine->IsBootLoading());
+    EXPECT_TRUE(engine->BootErrors().empty());
+    int cleared = 0;
+    auto sub = engine->OnClear().Subscribe([&](rx::Unit) { ++cleared; });
+    engine->StartGame("Start");
+    host.Step();
+    EXPECT_EQ(Int("r"), 7);
+    EXPECT_EQ(manager.clears, 1);
+    EXPECT_EQ(cleared, 1);
+}
+
+}  // namespace
