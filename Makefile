@@ -41,6 +41,22 @@ bench: deps $(BENCH_BUILD)/CMakeCache.txt
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target novel_bench
 	./$(BENCH_BUILD)/novel_bench --benchmark_min_time=0.2
 
+# libFuzzer programs (clang++), each run for FUZZ_SECONDS over its kept inputs in
+# tests/fuzz/<name>/; what a run finds new goes to build-fuzz/corpus/<name>/, a failing input
+# to tests/fuzz/<name>/ itself, where ctest replays it from then on.
+FUZZ_SECONDS ?= 60
+
+.PHONY: fuzz
+fuzz:
+	@bash scripts/install-deps --fuzz
+	cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	@for t in CsvReader CommandParser CellAddress SaveRecord; do \
+	  mkdir -p build-fuzz/corpus/$$t && \
+	  ./build-fuzz/$${t}Fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -artifact_prefix=tests/fuzz/$$t/ build-fuzz/corpus/$$t tests/fuzz/$$t || exit 1; \
+	done
+
 format:
 	find platform game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 

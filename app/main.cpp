@@ -1,22 +1,24 @@
-// The `novel` command. Until the window and the scenario engine land, `play` runs a small
-// headless demo of the frame loop on the virtual clock.
+// The `novel` command. Until the window host lands, `play` reads the story through
+// headless on the virtual clock.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/FrameDemo.h"
+#include "app/HeadlessPlay.h"
 #include "platform/scenario/Lint.h"
 
 namespace {
 
 void PrintHelp() {
     std::puts(
-        "usage: novel play [--frames N]\n"
+        "usage: novel play [--data DIR] [--frames N] [--choice K] [--quiet]\n"
         "       novel lint [--data DIR]\n"
         "\n"
-        "  play   run the headless frame-loop demo (N frames at 60 per second, default 300)\n"
+        "  play   read the story of the data folder (default ./data) through headless in auto\n"
+        "         mode, taking choice K (default 0) at each selection, for N frames at 60 per\n"
+        "         second or until it ends; --quiet prints only errors\n"
         "  lint   check every sheet, label, command and parameter name of the data folder\n"
         "         (default ./data); prints file:line: message lines, exit status 1 if any");
 }
@@ -54,10 +56,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "novel: unknown command '%s' (try novel --help)\n", command.c_str());
         return 2;
     }
-    int frames = 300;
+    app::HeadlessPlayOptions options;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            frames = std::atoi(argv[++i]);
+            options.frames = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
+            options.dataFolder = argv[++i];
+        } else if (std::strcmp(argv[i], "--choice") == 0 && i + 1 < argc) {
+            options.choice = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--quiet") == 0) {
+            options.quiet = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             PrintHelp();
             return 0;
@@ -66,5 +74,5 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    return app::RunFrameDemo(frames);
+    return app::RunHeadlessPlay(options);
 }

@@ -202,7 +202,8 @@ private:
         for (;;) {
             Span span;
             span.line = line_;
-            if (text_[pos_] == '"') {
+            // A file may end right after a comma: its last cell is empty, not past the end.
+            if (pos_ < text_.size() && text_[pos_] == '"') {
                 if (!ReadQuoted(span, spans_.size() + 1)) return false;
                 if (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) {
                     Error(line_, "text after the closing quote in column " +
@@ -213,7 +214,7 @@ private:
             } else {
                 span.begin = pos_;
                 // Most cells of a scenario row are empty: no search for those.
-                if (text_[pos_] != ',') pos_ = UnquotedEnd(text_, pos_);
+                if (pos_ < text_.size() && text_[pos_] != ',') pos_ = UnquotedEnd(text_, pos_);
                 span.end = pos_;
             }
             spans_.push_back(span);

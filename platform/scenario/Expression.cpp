@@ -1,5 +1,6 @@
 #include "platform/scenario/Expression.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -132,8 +133,10 @@ public:
                 t.text = text_.substr(p, e - p);
                 if (isFloat) {
                     t.kind = Tok::Float;
-                    std::from_chars(t.text.data(), t.text.data() + t.text.size(), t.floatValue);
-                    if (!std::isfinite(t.floatValue))
+                    // Out of range leaves the value untouched (0): refuse, never read it as 0.
+                    const auto r =
+                        std::from_chars(t.text.data(), t.text.data() + t.text.size(), t.floatValue);
+                    if (r.ec != std::errc() || !std::isfinite(t.floatValue))
                         return Fail(p, "number " + std::string(t.text) + " is out of range", error);
                 } else {
                     t.kind = Tok::Int;
@@ -305,15 +308,42 @@ private:
 
     int32_t Add(Node node) {
         out_.nodes_.push_back(std::move(node));
+        depths_.push_back(1);
         return static_cast<int32_t>(out_.nodes_.size() - 1);
     }
-    int32_t Binary(Op op, std::string_view spelling, int32_t lhs, int32_t rhs) {
+    // Evaluation recurses once per level of the tree, so a deep one (a cell of thousands of
+    // "+1") would overflow the stack there; it is refused here instead.
+    int32_t Binary(Op op, std::string_view spelling, int32_t lhs, int32_t rhs, std::string& error) {
+        int depth = 1 + std::max(depths_[static_cast<size_t>(lhs)],
+                                 rhs < 0 ? 0 : depths_[static_cast<size_t>(rhs)]);
+        if (depth > kMaxDepth) {
+            Fail(Peek().offset, "expression is too deeply nested or too long", error);
+            return -1;
+        }
         Node n;
         n.op = op;
         n.spelling = spelling;
         n.lhs = lhs;
         n.rhs = rhs;
-        return Add(std::move(n));
+        const int32_t index = Add(std::move(n));
+        depths_.back() = depth;
+        return index;
+    }
+
+    // The parser recurses once per parenthesis and unary operator: bounded like the tree.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& p) : p_(p) { ++p_.nesting_; }
+        ~Nesting() { --p_.nesting_; }
+        bool TooDeep() const { return p_.nesting_ > kMaxDepth; }
+
+    private:
+        Parser& p_;
+    };
+    bool TooDeep(const Nesting& nesting, std::string& error) const {
+        if (!nesting.TooDeep()) return false;
+        Fail(Peek().offset, "expression is too deeply nested or too long", error);
+        return true;
     }
 
     using Level = int32_t (Parser::*)(std::string&);
@@ -337,7 +367,7 @@ private:
             ++pos_;
             const int32_t rhs = (this->*next)(error);
             if (rhs < 0) return -1;
-            lhs = Binary(op, spelling, lhs, rhs);
+            lhs = Binary(op, spelling, lhs, rhs, error);
         }
         return lhs;
     }
@@ -363,6 +393,8 @@ private:
     }
 
     int32_t Unary(std::string& error) {
+        const Nesting nesting(*this);
+        if (TooDeep(nesting, error)) return -1;
         std::string_view spelling;
         if (Accept({"-"}, spelling)) {
             // A literal folds in, so that -2147483648 is an int.
@@ -373,11 +405,11 @@ private:
                 return Add(std::move(n));
             }
             const int32_t operand = Unary(error);
-            return operand < 0 ? -1 : Binary(Op::Neg, spelling, operand, -1);
+            return operand < 0 ? -1 : Binary(Op::Neg, spelling, operand, -1, error);
         }
         if (Accept({"!", "not"}, spelling)) {
             const int32_t operand = Unary(error);
-            return operand < 0 ? -1 : Binary(Op::Not, spelling, operand, -1);
+            return operand < 0 ? -1 : Binary(Op::Not, spelling, operand, -1, error);
         }
         return Primary(error);
     }
@@ -432,10 +464,14 @@ private:
         return Add(std::move(n));
     }
 
+    static constexpr int kMaxDepth = 256;
+
     std::string_view text_;
     Expression& out_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    std::vector<int> depths_;  // per node: the levels of the tree below and at it
+    int nesting_ = 0;
 };
 
 std::optional<Expression> Expression::Parse(std::string_view text, std::string& error) {

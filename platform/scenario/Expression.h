@@ -19,7 +19,9 @@
 // in order; the first failure stops the rest (earlier ones stay written). An int assigned
 // to a float parameter is converted to float; every other type mismatch is refused by the
 // store. Parse errors start with "column N: " (N counts characters from 1).
-// Not supported: functions, string escapes other than \" and \\, string + number.
+// Not supported: functions, string escapes other than \" and \\, string + number,
+// trees deeper than 256 levels (parentheses, unary operators or chained binary ones count),
+// which are a parse error so that evaluation cannot exhaust the stack.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,10 +1,18 @@
 #include "platform/scenario/ScenarioEngine.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/CommandParser.h"
+#include "platform/scenario/CommandSelection.h"
 #include "platform/scenario/CustomCommandManagerBase.h"
+#include "platform/scenario/ParamSheetLoader.h"
+#include "platform/scenario/SaveRecord.h"
+#include "platform/scenario/ScenarioData.h"
 
 namespace scenario {
 
@@ -16,6 +24,32 @@ ScenarioEngine::~ScenarioEngine() = default;
 
 void ScenarioEngine::Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params,
                           SettingSheets settings) {
+    startLabel_.clear();
+    BuildScript(std::move(scenarioSheets), std::move(params), std::move(settings));
+}
+
+bool ScenarioEngine::BootFromFolder(const std::filesystem::path& folder) {
+    bootLoading_ = true;
+    ScenarioData data = ScenarioData::Load(folder);
+    std::vector<std::string> errors = data.Errors();
+    ParamSheetLoader loader;
+    if (const Sheet* sheet = data.ParameterSheet()) loader.AddParameterSheet(*sheet);
+    for (const TableSheet& table : data.TableSheets())
+        loader.AddTableSheet(table.sheet, table.file);
+    errors.insert(errors.end(), loader.Errors().begin(), loader.Errors().end());
+    for (const std::string& error : errors) engine::Log::Error(error);
+
+    const Manifest* manifest = data.GetManifest();
+    startLabel_ = manifest ? manifest->startLabel : std::string();
+    BuildScript(data.ScenarioSheets(), loader.Take(), data.Settings());
+    errors.insert(errors.end(), std::make_move_iterator(bootErrors_.begin()),
+                  std::make_move_iterator(bootErrors_.end()));
+    bootErrors_ = std::move(errors);
+    return manifest != nullptr;
+}
+
+void ScenarioEngine::BuildScript(std::vector<Sheet> scenarioSheets, ScenarioParams params,
+                                 SettingSheets settings) {
     bootLoading_ = true;
     ResetPlayState();
     script_ = ScenarioScript();
@@ -32,6 +66,7 @@ void ScenarioEngine::Boot(std::vector<Sheet> scenarioSheets, ScenarioParams para
     bootErrors_ = script_.Errors();
     for (const std::string& error : bootErrors_) engine::Log::Error(error);
     bootLoading_ = false;
+    boot_.OnNext(rx::Unit{});
 }
 
 bool ScenarioEngine::StartGame(std::string_view label) {
@@ -44,6 +79,136 @@ bool ScenarioEngine::StartGame(std::string_view label) {
     params_.ResetToDefaults(ParamFile::Default);
     Clear();
     return JumpToLabel(label);
+}
+
+bool ScenarioEngine::StartNewGame() {
+    if (!startLabel_.empty()) return StartGame(startLabel_);
+    if (bootLoading_ || script_.Size() == 0) {
+        engine::Log::Error("scenario: nothing to start (not booted, or no sheet loaded)");
+        return false;
+    }
+    params_.ResetToDefaults(ParamFile::Default);
+    Clear();
+    next_ = 0;
+    playing_ = true;
+    return true;
+}
+
+const Sheet* ScenarioEngine::FindSheet(std::string_view name) const {
+    for (const Sheet& sheet : sheets_)
+        if (sheet.Name() == name) return &sheet;
+    return nullptr;
+}
+
+size_t ScenarioEngine::RowIndexAt(const Sheet& sheet, int line) {
+    const std::vector<SheetRow>& rows = sheet.Rows();
+    return static_cast<size_t>(
+        std::lower_bound(rows.begin(), rows.end(), line,
+                         [](const SheetRow& row, int l) { return row.line < l; }) -
+        rows.begin());
+}
+
+std::optional<std::string_view> ScenarioEngine::RowLabel(std::string_view commandCell) {
+    if (commandCell.empty() || commandCell.front() != '*') return std::nullopt;
+    return CommandRow::LabelText(commandCell);
+}
+
+std::optional<size_t> ScenarioEngine::FindLabelRow(const Sheet& sheet, std::string_view label) {
+    std::optional<size_t> column = sheet.Column("Command");
+    const std::vector<SheetRow>& rows = sheet.Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (RowLabel(rows[i].Cell(column)) == label) return i;
+    return std::nullopt;
+}
+
+ScenarioPlace ScenarioEngine::CurrentPlace() const {
+    ScenarioPlace place;
+    if (!playing_) return place;
+    size_t index = waiting_ ? waitingIndex_ : next_;
+    if (index >= script_.Size()) return place;
+    // Choices on show: the place is the run's first Selection, so a resume offers them all.
+    while (index > 0 && dynamic_cast<const CommandSelection*>(&script_.At(index)) &&
+           dynamic_cast<const CommandSelection*>(&script_.At(index - 1)) &&
+           !static_cast<const CommandSelection&>(script_.At(index - 1)).ShowsChoices())
+        --index;
+    const CommandRow& row = script_.At(index).Row();
+    const Sheet* sheet = FindSheet(row.SheetName());
+    if (!sheet) return place;
+    place.sheet = sheet->Name();
+    place.sheetHash = SaveRecord::SheetHash(*sheet);
+    // The sheet's own end command sits past the last row: it counts as rows.size().
+    size_t at = RowIndexAt(*sheet, row.Line());
+    std::optional<size_t> column = sheet->Column("Command");
+    size_t labelRow = 0;
+    bool found = false;
+    for (size_t i = at; i-- > 0;) {
+        if (auto label = RowLabel(sheet->Rows()[i].Cell(column))) {
+            place.label = std::string(*label);
+            labelRow = i;
+            found = true;
+            break;
+        }
+    }
+    place.rowOffset = static_cast<uint32_t>(found ? at - labelRow : at + 1);
+    return place;
+}
+
+bool ScenarioEngine::CanResumeAt(const ScenarioPlace& place, std::string* error) const {
+    std::string problem;
+    if (bootLoading_)
+        problem = "the engine has not booted";
+    else if (place.sheet.empty())
+        return true;
+    else if (!FindSheet(place.sheet))
+        problem = "no sheet \"" + place.sheet + "\" is loaded";
+    else if (!place.label.empty() && !script_.HasLabel(place.label))
+        problem = "sheet \"" + place.sheet + "\" has no label \"" + place.label + "\"";
+    if (problem.empty()) return true;
+    if (error) *error = problem;
+    return false;
+}
+
+bool ScenarioEngine::ResumeAt(const ScenarioPlace& place) {
+    std::string error;
+    if (!CanResumeAt(place, &error)) {
+        engine::Log::Error("scenario: cannot resume: " + error);
+        return false;
+    }
+    Clear();
+    if (place.sheet.empty()) return true;
+    const Sheet& sheet = *FindSheet(place.sheet);
+
+    SaveRecord saved;
+    saved.sheet = place.sheet;
+    saved.label = place.label;
+    saved.rowOffset = place.rowOffset;
+    saved.sheetHash = place.sheetHash;
+    uint32_t offset = saved.ResumeOffset(sheet);
+
+    // Without a label the place counts from a row before the first one.
+    size_t start = 0;
+    size_t targetRow = offset;
+    if (place.label.empty()) {
+        while (start < script_.Size() && script_.At(start).Row().SheetName() != place.sheet)
+            ++start;
+        targetRow = offset > 0 ? offset - 1 : 0;
+    } else {
+        start = *script_.FindLabel(place.label);
+        std::optional<size_t> labelRow = FindLabelRow(sheet, place.label);
+        targetRow = labelRow ? *labelRow + offset : 0;
+        if (!labelRow) offset = 0;  // the label is in another sheet: play from it
+    }
+    size_t index = start;
+    if (offset > 0)
+        while (index + 1 < script_.Size() && script_.At(index).Row().SheetName() == place.sheet &&
+               RowIndexAt(sheet, script_.At(index).Row().Line()) <
+                   std::min(targetRow, sheet.Rows().size()))
+            ++index;
+    next_ = index;
+    playing_ = true;
+    ended_ = false;
+    if (!place.label.empty()) jump_.OnNext(place.label);
+    return true;
 }
 
 bool ScenarioEngine::JumpToLabel(std::string_view label) {
@@ -135,6 +300,15 @@ bool ScenarioEngine::ConsumeCustomInputTrigger() {
     return true;
 }
 
+void ScenarioEngine::RegisterType(engine::ComponentRegistry& registry) {
+    registry.Register<ScenarioEngine>("ScenarioEngine")
+        .Field("_dataPath", &ScenarioEngine::_dataPath);
+}
+
+void ScenarioEngine::Start() {
+    if (bootLoading_ && !_dataPath.empty()) BootFromFolder(_dataPath);
+}
+
 void ScenarioEngine::Update() {
     Step();
 }
@@ -191,12 +365,16 @@ void ScenarioEngine::Step() {
                                                 "loop?); going on next frame"));
             break;
         }
-        ScenarioCommand* command = script_.Commands()[next_++].get();
+        size_t index = next_++;
+        ScenarioCommand* command = script_.Commands()[index].get();
         running_ = command;
         command->DoCommand(*this);
         running_ = nullptr;
         if (!playing_) break;
-        if (command->Wait(*this)) waiting_ = command;
+        if (command->Wait(*this)) {
+            waiting_ = command;
+            waitingIndex_ = index;
+        }
     }
     stepping_ = false;
 }

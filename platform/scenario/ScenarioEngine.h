@@ -1,9 +1,12 @@
 #pragma once
-// The scenario engine in the scene: boots from the authored sheets, then plays them one
-// step per frame in its Update (frame step 5: it runs commands until one waits).
+// The scenario engine in the scene: boots from a data folder (or from sheets built by the
+// caller), then plays them one step per frame in its Update (frame step 5: it runs commands
+// until one waits).
 //
 //   auto& engine = world.CreateObject("Engine").AddComponent<scenario::ScenarioEngine>();
-//   engine.Boot(std::move(sheets), std::move(params), std::move(settings));
+//   engine.BootFromFolder("data");       // manifest, sheets, parameters, settings
+//   engine.StartNewGame();               // at the manifest's start label
+//   engine.Boot(std::move(sheets), std::move(params), std::move(settings));  // or by hand
 //   engine.StartGame("Start");           // per-save parameters back to their defaults
 //   engine.JumpToLabel("Chapter2");       // keeps the state
 //   engine.SetCustomInputTrigger();       // ends a "WaitCustom" wait
@@ -20,10 +23,14 @@
 // that runs more than kMaxCommandsPerStep commands without waiting goes on in the next frame (one
 // error line), so a jump loop in a sheet cannot freeze the game.
 //
-// Not supported yet: graphics, sound and saves (their managers join later); the save
-// manager refreshes the auto-save through SetAutoSaveRefresh.
+// The place in the story (for saves) is the sheet, the nearest label row above the current
+// command's row and the count of sheet rows between them; ResumeAt skips that many rows only
+// when the sheet's hash still matches, else it resumes at the label (one log line).
+// ScenarioSaves keeps the saves; the time-stamp command refreshes the auto-save through
+// SetAutoSaveRefresh. Not supported yet: graphics and sound (their managers join later).
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,12 +50,27 @@
 #include "platform/scenario/SettingSheets.h"
 #include "platform/scenario/Sheet.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace scenario {
 
 struct TextEvent {
     std::string characterLabel;
     std::string nameText;
     std::string text;
+};
+
+// Where the story stands, as a save keeps it (see SaveRecord). An empty sheet: not playing.
+// An empty label: no label row above, the offset counts from the sheet's first row.
+struct ScenarioPlace {
+    std::string sheet;
+    std::string label;
+    uint32_t rowOffset = 0;
+    uint64_t sheetHash = 0;
+
+    bool operator==(const ScenarioPlace&) const = default;
 };
 
 class ScenarioEngine : public engine::Component {
@@ -63,12 +85,25 @@ public:
     void Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params, SettingSheets settings);
     // True from creation until Boot has built the sheets.
     bool IsBootLoading() const { return bootLoading_; }
+    // Reads the folder (ScenarioData), builds the parameters from the sheets the manifest
+    // names (ParamSheetLoader), then Boot. Every error is logged as "file:line: message" and
+    // kept in BootErrors(); what loaded still plays. False when the manifest could not be
+    // read (the engine is then booted with nothing to play).
+    bool BootFromFolder(const std::filesystem::path& folder);
+    // Set in a scene or template (see RegisterType): Start boots from it unless booted before.
+    std::string _dataPath;
+    // "ScenarioEngine" with its field _dataPath; the host calls it at boot.
+    static void RegisterType(engine::ComponentRegistry& registry);
+    // The manifest's start label; empty when booted by hand or the manifest names none.
+    const std::string& StartLabel() const { return startLabel_; }
     const std::vector<std::string>& BootErrors() const { return bootErrors_; }
     const ScenarioScript& Script() const { return script_; }
 
     // Play.
     // Clears, then plays from `label`. False (one error line) for an unknown label.
     bool StartGame(std::string_view label);
+    // StartGame at StartLabel(), or at the first row of the first sheet when it is empty.
+    bool StartNewGame();
     // Plays on from `label` keeping parameters, backlog and windows; the current wait ends.
     bool JumpToLabel(std::string_view label);
     // For control-flow commands: the next command to run.
@@ -80,6 +115,17 @@ public:
     bool IsEnded() const { return ended_; }
     // The command running or waiting (null when none).
     const ScenarioCommand* CurrentCommand() const;
+
+    // Places, for saves.
+    const Sheet* FindSheet(std::string_view name) const;
+    // The place of the command waiting or about to run; a command running now (one that
+    // refreshes the auto-save) counts as done, so a resume does not run it twice.
+    ScenarioPlace CurrentPlace() const;
+    // Whether ResumeAt would find the place: the sheet is loaded and the label (if any) known.
+    bool CanResumeAt(const ScenarioPlace& place, std::string* error = nullptr) const;
+    // Clear, then plays from the place (see the header note); false (one error line, nothing
+    // changed) when CanResumeAt is false. An empty sheet clears and leaves the engine stopped.
+    bool ResumeAt(const ScenarioPlace& place);
 
     // One scenario step; Update calls it each frame.
     void Step();
@@ -122,14 +168,24 @@ public:
     rx::Observable<TextEvent> OnText() const { return text_.AsObservable(); }
     rx::Observable<rx::Unit> OnScenarioEnd() const { return end_.AsObservable(); }
     rx::Observable<rx::Unit> OnClear() const { return clear_.AsObservable(); }
+    // After every Boot, once the sheets and parameters are in place.
+    rx::Observable<rx::Unit> OnBoot() const { return boot_.AsObservable(); }
 
 protected:
+    void Start() override;
     void Update() override;
     void LateUpdate() override;
 
 private:
     void AdvancePage(double now);
     void ResetPlayState();
+    void BuildScript(std::vector<Sheet> scenarioSheets, ScenarioParams params,
+                     SettingSheets settings);
+    // The index of the first row of `sheet` whose line is not before `line`.
+    static size_t RowIndexAt(const Sheet& sheet, int line);
+    // The label a row's Command cell makes ("*Name"); nullopt for other rows.
+    static std::optional<std::string_view> RowLabel(std::string_view commandCell);
+    static std::optional<size_t> FindLabelRow(const Sheet& sheet, std::string_view label);
 
     ScenarioParams params_;
     SettingSheets settings_;
@@ -137,9 +193,11 @@ private:
     ScenarioScript script_;
     std::vector<std::string> bootErrors_;
     bool bootLoading_ = true;
+    std::string startLabel_;
 
     size_t next_ = 0;                     // the command to run next
     ScenarioCommand* waiting_ = nullptr;  // the command holding the scenario
+    size_t waitingIndex_ = 0;             // its index in the script
     ScenarioCommand* running_ = nullptr;  // inside DoCommand
     bool playing_ = false;
     bool ended_ = false;
@@ -161,6 +219,7 @@ private:
     rx::Subject<TextEvent> text_;
     rx::Subject<rx::Unit> end_;
     rx::Subject<rx::Unit> clear_;
+    rx::Subject<rx::Unit> boot_;
 };
 
 }  // namespace scenario

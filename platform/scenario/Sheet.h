@@ -23,15 +23,20 @@ struct SheetRow {
 
     // The cell at `column`, or empty text when the row is shorter or there is no column.
     std::string_view Cell(std::optional<size_t> column) const {
-        return column && *column < cells.size() ? std::string_view(cells[*column]) : std::string_view{};
+        return column && *column < cells.size() ? std::string_view(cells[*column])
+                                                : std::string_view{};
     }
 };
 
 class Sheet {
 public:
     Sheet() = default;
-    Sheet(std::string name, std::string file, std::vector<std::string> header, std::vector<SheetRow> rows)
-        : name_(std::move(name)), file_(std::move(file)), header_(std::move(header)), rows_(std::move(rows)) {}
+    Sheet(std::string name, std::string file, std::vector<std::string> header,
+          std::vector<SheetRow> rows)
+        : name_(std::move(name)),
+          file_(std::move(file)),
+          header_(std::move(header)),
+          rows_(std::move(rows)) {}
 
     // The sheet's name (its file name without folder and extension, e.g. "story").
     const std::string& Name() const { return name_; }

@@ -2,13 +2,18 @@
 
 #include <unordered_map>
 
+#include "platform/scenario/CommandBg.h"
+#include "platform/scenario/CommandCharacter.h"
 #include "platform/scenario/CommandEndScenario.h"
+#include "platform/scenario/CommandGraphicOff.h"
 #include "platform/scenario/CommandIf.h"
 #include "platform/scenario/CommandJump.h"
 #include "platform/scenario/CommandParam.h"
 #include "platform/scenario/CommandSelection.h"
 #include "platform/scenario/CommandSendMessageByName.h"
 #include "platform/scenario/CommandSetParamTblCount.h"
+#include "platform/scenario/CommandSound.h"
+#include "platform/scenario/CommandSprite.h"
 #include "platform/scenario/CommandText.h"
 #include "platform/scenario/CommandWait.h"
 #include "platform/scenario/CommandWaitCustom.h"
@@ -27,6 +32,22 @@ std::unique_ptr<ScenarioCommand> Plain(const CommandRow& row, const SettingSheet
 template <CommandIf::Kind K>
 std::unique_ptr<ScenarioCommand> Branch(const CommandRow& row, const SettingSheets&) {
     return std::make_unique<CommandIf>(row, K);
+}
+
+template <typename T>
+std::unique_ptr<ScenarioCommand> WithSettings(const CommandRow& row,
+                                              const SettingSheets& settings) {
+    return std::make_unique<T>(row, settings);
+}
+
+template <CommandGraphicOff::Kind K>
+std::unique_ptr<ScenarioCommand> GraphicOff(const CommandRow& row, const SettingSheets&) {
+    return std::make_unique<CommandGraphicOff>(row, K);
+}
+
+template <CommandSound::Kind K>
+std::unique_ptr<ScenarioCommand> Sound(const CommandRow& row, const SettingSheets&) {
+    return std::make_unique<CommandSound>(row, K);
 }
 
 std::unique_ptr<ScenarioCommand> Text(const CommandRow& row, const SettingSheets& settings) {
@@ -48,6 +69,16 @@ const std::unordered_map<std::string_view, Builder>& Table() {
         {"SendMessageByName", &Plain<CommandSendMessageByName>},
         {"EndScenario", &Plain<CommandEndScenario>},
         {"SetParamTblCount", &Plain<CommandSetParamTblCount>},
+        {"Bg", &WithSettings<CommandBg>},
+        {"Character", &WithSettings<CommandCharacter>},
+        {"CharacterOff", &GraphicOff<CommandGraphicOff::Kind::CharacterOff>},
+        {"Sprite", &WithSettings<CommandSprite>},
+        {"SpriteOff", &GraphicOff<CommandGraphicOff::Kind::SpriteOff>},
+        {"FadeOut", &GraphicOff<CommandGraphicOff::Kind::FadeOut>},
+        {"Se", &Sound<CommandSound::Kind::Se>},
+        {"Bgm", &Sound<CommandSound::Kind::Bgm>},
+        {"BgmStop", &Sound<CommandSound::Kind::BgmStop>},
+        {"Voice", &Sound<CommandSound::Kind::Voice>},
     };
     return table;
 }

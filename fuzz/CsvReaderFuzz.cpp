@@ -1,0 +1,14 @@
+// libFuzzer program for fuzz::CsvReaderEntry; `make fuzz` builds and runs it.
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz/FuzzEntries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string broken = fuzz::CsvReaderEntry(data, size);
+    if (!broken.empty()) {
+        std::fprintf(stderr, "CsvReader: %s\n", broken.c_str());
+        std::abort();
+    }
+    return 0;
+}

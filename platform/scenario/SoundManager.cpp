@@ -1,0 +1,106 @@
+#include "platform/scenario/SoundManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace scenario {
+
+void SoundManager::SetPlayer(std::unique_ptr<SoundPlayer> player) {
+    StopAll();
+    player_ = std::move(player);
+}
+
+SoundPlayer::Id SoundManager::Start(SoundChannel channel, std::string_view name, bool loop) {
+    if (!player_ || name.empty()) return 0;
+    return player_->Play({channel, std::string(name), loop, Volume(channel)});
+}
+
+void SoundManager::PlayBgm(std::string_view name) {
+    if (name == bgmName_ && Playing(bgm_)) return;
+    StopBgm();
+    bgm_ = Start(SoundChannel::Bgm, name, true);
+    if (bgm_ != 0) bgmName_ = name;
+}
+
+void SoundManager::StopBgm() {
+    if (player_ && bgm_ != 0) player_->Stop(bgm_);
+    bgm_ = 0;
+    bgmName_.clear();
+}
+
+bool SoundManager::IsBgmPlaying() const {
+    return Playing(bgm_);
+}
+
+std::string SoundManager::CurrentBgm() const {
+    return Playing(bgm_) ? bgmName_ : std::string();
+}
+
+void SoundManager::PruneSe() {
+    std::erase_if(se_, [this](SoundPlayer::Id id) { return !Playing(id); });
+}
+
+void SoundManager::PlaySe(std::string_view name) {
+    PruneSe();
+    if (SoundPlayer::Id id = Start(SoundChannel::Se, name, false)) se_.push_back(id);
+}
+
+void SoundManager::StopAllSe() {
+    if (player_)
+        for (SoundPlayer::Id id : se_) player_->Stop(id);
+    se_.clear();
+}
+
+size_t SoundManager::PlayingSeCount() const {
+    return static_cast<size_t>(
+        std::count_if(se_.begin(), se_.end(), [this](SoundPlayer::Id id) { return Playing(id); }));
+}
+
+void SoundManager::PlayVoice(std::string_view characterLabel, std::string_view name) {
+    StopVoice(characterLabel);
+    if (SoundPlayer::Id id = Start(SoundChannel::Voice, name, false))
+        voices_[std::string(characterLabel)] = id;
+}
+
+void SoundManager::StopVoice(std::string_view characterLabel) {
+    auto it = voices_.find(std::string(characterLabel));
+    if (it == voices_.end()) return;
+    if (player_) player_->Stop(it->second);
+    voices_.erase(it);
+}
+
+bool SoundManager::IsVoicePlaying(std::string_view characterLabel) const {
+    auto it = voices_.find(std::string(characterLabel));
+    return it != voices_.end() && Playing(it->second);
+}
+
+void SoundManager::StopAll() {
+    StopBgm();
+    StopAllSe();
+    if (player_)
+        for (const auto& [label, id] : voices_) player_->Stop(id);
+    voices_.clear();
+}
+
+void SoundManager::SetVolume(SoundChannel channel, float volume) {
+    if (std::isnan(volume)) return;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    volumes_[Index(channel)] = volume;
+    if (!player_) return;
+    auto apply = [&](SoundPlayer::Id id) {
+        if (Playing(id)) player_->SetVolume(id, volume);
+    };
+    switch (channel) {
+        case SoundChannel::Bgm:
+            apply(bgm_);
+            break;
+        case SoundChannel::Se:
+            for (SoundPlayer::Id id : se_) apply(id);
+            break;
+        case SoundChannel::Voice:
+            for (const auto& [label, id] : voices_) apply(id);
+            break;
+    }
+}
+
+}  // namespace scenario

@@ -1,0 +1,367 @@
+// Saves around a booted engine: slots and the auto-save restore the place and the
+// parameters, refused records leave the game alone, and a restart continues from the
+// auto-save. Each test plays a copy of the bundled data folder.
+#include "platform/scenario/ScenarioSaves.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/TempFolder.h"
+#include "platform/engine/Database.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/VirtualHost.h"
+#include "platform/rx/Subscription.h"
+#include "platform/scenario/SaveDataParticipant.h"
+#include "platform/scenario/ScenarioEngine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scenario::SaveRecord;
+using scenario::ScenarioEngine;
+using scenario::ScenarioPlace;
+using scenario::ScenarioSaves;
+
+const std::string kFirst = "春の朝。桜並木の坂道を、僕はひとりで歩いていた。";
+const std::string kSecond = "「おはよう！　今日から同じクラスだね」";
+const std::string kThird = "振り返ると、幼なじみのあかりが手を振っていた。";
+
+class Counter : public engine::Component, public scenario::SaveDataParticipant {
+public:
+    uint8_t value = 0;
+    std::string SaveDataKey() const override { return "Counter"; }
+    std::vector<uint8_t> WriteSaveData() const override { return {value}; }
+    bool ReadSaveData(std::span<const uint8_t> bytes) override {
+        if (bytes.size() != 1) return false;
+        value = bytes[0];
+        return true;
+    }
+};
+
+std::vector<uint8_t> StoredBytes(engine::Database& db, const char* kind, int slot) {
+    engine::Statement st = db.Prepare("SELECT data FROM save_records WHERE kind = ? AND slot = ?");
+    st.BindText(1, kind);
+    st.BindInt64(2, slot);
+    std::vector<uint8_t> out;
+    if (st.Step() == engine::StepResult::Row)
+        for (std::byte b : st.ColumnBlob(0)) out.push_back(static_cast<uint8_t>(b));
+    return out;
+}
+
+void StoreBytes(engine::Database& db, const char* kind, int slot,
+                const std::vector<uint8_t>& bytes) {
+    engine::Statement st =
+        db.Prepare("UPDATE save_records SET data = ? WHERE kind = ? AND slot = ?");
+    st.BindBlob(1, bytes.data(), bytes.size());
+    st.BindText(2, kind);
+    st.BindInt64(3, slot);
+    ASSERT_TRUE(st.Run());
+    ASSERT_EQ(db.Changes(), 1);
+}
+
+class ScenarioSavesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(fs::path(NOVEL_SOURCE_DIR) / "data", Data(), fs::copy_options::recursive);
+        db_ = std::make_unique<engine::Database>(temp_ / "novel.db");
+        Restart();
+    }
+    void TearDown() override {
+        subscriptions_.clear();
+        host_.reset();
+    }
+
+    fs::path Data() const { return temp_ / "data"; }
+
+    // A new World on the same database, as after the app was closed. The saves open before
+    // the engine boots, as a scene would have them.
+    void Restart() {
+        subscriptions_.clear();
+        host_.reset();
+        host_ = std::make_unique<engine::VirtualHost>();
+        auto& object = host_->GetWorld().CreateObject("Engine");
+        engine = &object.AddComponent<ScenarioEngine>();
+        engine->Page().SetTextSpeed(0.0f);
+        counter = &object.AddComponent<Counter>();
+        saves = &object.AddComponent<ScenarioSaves>();
+        ASSERT_TRUE(saves->Open(*engine, *db_));
+        ASSERT_TRUE(engine->BootFromFolder(Data()));
+        ASSERT_TRUE(engine->BootErrors().empty()) << engine->BootErrors().front();
+        texts.clear();
+        errors.clear();
+        subscriptions_.push_back(engine->OnText().Subscribe(
+            [this](const scenario::TextEvent& e) { texts.push_back(e.text); }));
+        subscriptions_.push_back(saves->OnSaveError().Subscribe(
+            [this](const scenario::SaveError& e) { errors.push_back(e.id); }));
+    }
+    // A new game, played to its second page.
+    void PlayToSecondPage() {
+        ASSERT_TRUE(engine->StartNewGame());
+        host_->Step();
+        Tap();
+        ASSERT_EQ(LastText(), kSecond);
+    }
+    void Tap() {
+        host_->GetWorld().GetInput().FeedTap({0, 0});
+        host_->Step(2);
+    }
+    // The page shown after the next frame (a load resumes in the frame after it).
+    std::string ShownAfterStep() {
+        host_->Step();
+        return LastText();
+    }
+    std::string LastText() const { return texts.empty() ? std::string() : texts.back(); }
+    int Int(std::string_view name) const { return engine->Params().GetInt(name).value_or(-999); }
+    void EditSheet(const std::string& file, const std::function<std::string(std::string)>& edit) {
+        std::ifstream in(Data() / file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        in.close();
+        std::ofstream(Data() / file, std::ios::binary | std::ios::trunc) << edit(text.str());
+    }
+
+    test::TempFolder temp_;
+    std::unique_ptr<engine::Database> db_;
+    std::unique_ptr<engine::VirtualHost> host_;
+    std::vector<rx::Subscription> subscriptions_;
+    engine::LogCapture log;
+    ScenarioEngine* engine = nullptr;
+    ScenarioSaves* saves = nullptr;
+    Counter* counter = nullptr;
+    std::vector<std::string> texts;
+    std::vector<std::string> errors;
+};
+
+TEST_F(ScenarioSavesTest, BundledFolderBootsAndPlaysItsFirstPage) {
+    EXPECT_EQ(engine->StartLabel(), "Start");
+    EXPECT_TRUE(engine->Params().Has("Affection"));
+    EXPECT_TRUE(engine->Params().FindTable("TipsTbl{}"));
+    EXPECT_TRUE(engine->Settings().HasCharacter("Akari"));
+    ASSERT_TRUE(engine->StartNewGame());
+    host_->Step();
+    EXPECT_EQ(texts, std::vector<std::string>{kFirst});
+    EXPECT_EQ(engine->CurrentPlace(),
+              (ScenarioPlace{"Prologue", "Start", 2,
+                             SaveRecord::SheetHash(*engine->FindSheet("Prologue"))}))
+        << "the comment row between the label and the page counts";
+}
+
+// A scene sets the folder; the engine boots from it before its first step.
+TEST_F(ScenarioSavesTest, DataPathFieldBootsAtStart) {
+    auto& other = host_->GetWorld().CreateObject("Other").AddComponent<ScenarioEngine>();
+    other._dataPath = Data().string();
+    EXPECT_TRUE(other.IsBootLoading());
+    host_->Step();
+    EXPECT_FALSE(other.IsBootLoading());
+    EXPECT_EQ(other.StartLabel(), "Start");
+}
+
+// Broken files are reported as "file:line: message" and what loaded still plays.
+TEST_F(ScenarioSavesTest, FolderErrorsAreLoggedAndTheRestBoots) {
+    EditSheet("sheets/Param.csv", [](std::string s) { return s + "Broken,Integer,x,Default\n"; });
+    EditSheet("sheets/Day1.csv", [](std::string s) { return s + "NoSuchCommand,,,,,,,,,\n"; });
+    log.Clear();
+    ASSERT_TRUE(engine->BootFromFolder(Data()));
+    std::vector<std::string> bootErrors = engine->BootErrors();
+    ASSERT_EQ(bootErrors.size(), 2u);
+    EXPECT_EQ(bootErrors[0].rfind("sheets/Param.csv:13: ", 0), 0u) << bootErrors[0];
+    EXPECT_EQ(bootErrors[1].rfind("sheets/Day1.csv:", 0), 0u) << bootErrors[1];
+    EXPECT_EQ(log.Errors(), bootErrors);
+    EXPECT_TRUE(engine->Params().Has("Money"));
+    ASSERT_TRUE(engine->StartNewGame());
+    host_->Step();
+    EXPECT_EQ(LastText(), kFirst);
+
+    log.Clear();
+    EXPECT_FALSE(engine->BootFromFolder(temp_ / "missing"));
+    EXPECT_FALSE(engine->BootErrors().empty());
+    EXPECT_FALSE(engine->IsBootLoading());
+    EXPECT_FALSE(engine->StartNewGame());
+}
+
+TEST_F(ScenarioSavesTest, SlotRestoresPlaceParametersAndParticipants) {
+    PlayToSecondPage();
+    engine->Params().SetInt("Affection", 5);
+    counter->value = 7;
+    ASSERT_TRUE(saves->SaveSlot(1, "朝"));
+    ASSERT_EQ(saves->Manager()->ListSlots().at(0).title, "朝");
+
+    Tap();
+    ASSERT_EQ(LastText(), kThird);
+    Tap();  // runs "Param,MetAkari=true"
+    engine->Params().SetInt("Affection", 9);
+    counter->value = 1;
+    ASSERT_TRUE(engine->JumpToLabel("Library"));
+    host_->Step();
+    ASSERT_TRUE(engine->Params().GetBool("MetAkari").value());
+
+    ASSERT_TRUE(saves->LoadSlot(1));
+    EXPECT_EQ(Int("Affection"), 5);
+    EXPECT_FALSE(engine->Params().GetBool("MetAkari").value()) << "set after the save";
+    EXPECT_EQ(counter->value, 7);
+    EXPECT_EQ(ShownAfterStep(), kSecond);
+    EXPECT_EQ(engine->Backlog().Size(), 1u) << "the backlog starts again";
+    Tap();
+    EXPECT_EQ(LastText(), kThird) << "plays on from the restored page";
+    EXPECT_TRUE(errors.empty());
+}
+
+// Saved while a choice is offered: the load offers the whole set again.
+TEST_F(ScenarioSavesTest, SavedChoiceIsOfferedWhole) {
+    PlayToSecondPage();
+    Tap();
+    Tap();
+    Tap();
+    ASSERT_TRUE(engine->Selections().IsShowing());
+    const auto choices = engine->Selections().Choices();
+    ASSERT_EQ(choices.size(), 2u);
+    ASSERT_TRUE(saves->SaveSlot(1));
+    ASSERT_TRUE(engine->Selections().Choose(0));
+    host_->Step();
+
+    ASSERT_TRUE(saves->LoadSlot(1)) << ::testing::PrintToString(log.Errors());
+    host_->Step();
+    EXPECT_TRUE(engine->Selections().IsShowing());
+    EXPECT_EQ(engine->Selections().Choices(), choices);
+}
+
+TEST_F(ScenarioSavesTest, EditedSheetResumesAtTheLabelWithALogLine) {
+    PlayToSecondPage();
+    ASSERT_TRUE(saves->SaveSlot(2));
+    EditSheet("sheets/Prologue.csv", [](std::string s) {
+        return s.replace(s.find("// プロローグ"), 0, ",,,,,,,新しい一行。,,\n");
+    });
+    ASSERT_TRUE(engine->BootFromFolder(Data()));
+    log.Clear();
+    ASSERT_TRUE(saves->LoadSlot(2));
+    EXPECT_TRUE(log.Contains("sheet \"Prologue\" changed since the save was made"));
+    EXPECT_EQ(ShownAfterStep(), "新しい一行。");
+}
+
+// A refused record changes nothing: not the parameters, the page, nor the participants.
+TEST_F(ScenarioSavesTest, RefusedRecordsLeaveTheGameAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"newer version",
+         [&] {
+             auto b = StoredBytes(*db_, "slot", 4);
+             b[4] = 9;
+             StoreBytes(*db_, "slot", 4, b);
+         }},
+        {"damaged",
+         [&] {
+             auto b = StoredBytes(*db_, "slot", 4);
+             b[b.size() / 2] ^= 0xFF;
+             StoreBytes(*db_, "slot", 4, b);
+         }},
+        {"label gone",
+         [&] {
+             EditSheet("sheets/Prologue.csv",
+                       [](std::string s) { return s.replace(s.find("*Start"), 6, "*Begin"); });
+             EditSheet("manifest.json", [](std::string s) {
+                 return s.replace(s.find("\"Start\""), 7, "\"Begin\"");
+             });
+             ASSERT_TRUE(engine->BootFromFolder(Data()));
+             ASSERT_TRUE(engine->StartNewGame());
+             host_->Step();
+             Tap();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayToSecondPage();
+        ASSERT_TRUE(saves->SaveSlot(4));
+        c.spoil();
+        Tap();
+        engine->Params().SetInt("Affection", 3);
+        counter->value = 2;
+        const ScenarioPlace before = engine->CurrentPlace();
+        const auto params = engine->Params().Write(scenario::ParamFile::Default);
+        texts.clear();
+        errors.clear();
+
+        EXPECT_FALSE(saves->LoadSlot(4));
+        EXPECT_EQ(errors, std::vector<std::string>{"UnsupportedSaveVersion"});
+        EXPECT_EQ(engine->CurrentPlace(), before);
+        EXPECT_EQ(engine->Params().Write(scenario::ParamFile::Default), params);
+        EXPECT_EQ(counter->value, 2);
+        host_->Step();
+        EXPECT_TRUE(texts.empty()) << "the page is not shown again";
+    }
+}
+
+TEST_F(ScenarioSavesTest, PauseAndQuitAutoSaveOnlyWhenSwitchedOn) {
+    struct Case {
+        const char* name;
+        bool on;
+        bool quit;  // else the app goes to the background
+    };
+    const std::vector<Case> cases = {
+        {"pause, on", true, false},
+        {"quit, on", true, true},
+        {"pause, off", false, false},
+        {"quit, off", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db_->Exec("DELETE FROM save_records"));
+        Restart();
+        saves->SetAutoSaveOnQuit(c.on);
+        PlayToSecondPage();
+        ASSERT_FALSE(saves->HasAutoSave());
+        if (c.quit)
+            saves->Quit();
+        else
+            host_->Pause(60);
+        ASSERT_EQ(saves->HasAutoSave(), c.on);
+        if (c.on) {
+            auto stored = saves->Manager()->ReadAutoSave();
+            ASSERT_TRUE(stored.Ok());
+            EXPECT_EQ(stored.value->label, "Start");
+            EXPECT_EQ(stored.value->rowOffset, engine->CurrentPlace().rowOffset);
+        }
+        Restart();
+        EXPECT_EQ(saves->AutoSaveOnQuit(), c.on) << "the switch is system data";
+    }
+}
+
+// The time-stamp command refreshes through the engine's hook.
+TEST_F(ScenarioSavesTest, EngineRefreshWritesTheAutoSave) {
+    PlayToSecondPage();
+    engine->RefreshAutoSave();
+    ASSERT_TRUE(saves->HasAutoSave());
+    EXPECT_EQ(saves->Manager()->ReadAutoSave().value->rowOffset, engine->CurrentPlace().rowOffset);
+}
+
+TEST_F(ScenarioSavesTest, RestartContinuesFromTheAutoSaveAndKeepsSystemData) {
+    PlayToSecondPage();
+    engine->Params().SetInt("Affection", 4);
+    ASSERT_TRUE(engine->Params().SetBool("IsClearedPrologue", true));
+    counter->value = 5;
+    ASSERT_TRUE(saves->MarkEventSeen("ev_sakura"));
+    saves->Quit();
+
+    Restart();
+    EXPECT_TRUE(saves->IsEventSeen("ev_sakura"));
+    EXPECT_FALSE(saves->IsEventSeen("ev_beach"));
+    EXPECT_TRUE(engine->Params().GetBool("IsClearedPrologue").value())
+        << "system parameters survive the boot that follows Open";
+    EXPECT_EQ(Int("Affection"), 0);
+    host_->Pause(60);  // on the title screen: the continue point must survive it
+    ASSERT_TRUE(saves->LoadAutoSave());
+    EXPECT_EQ(Int("Affection"), 4);
+    EXPECT_EQ(counter->value, 5);
+    EXPECT_EQ(ShownAfterStep(), kSecond);
+}
+
+}  // namespace
