@@ -1,4 +1,8 @@
 #include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/GraphicManager.h"
+#include "platform/scenario/RecordingSoundPlayer.h"
+#include "platform/scenario/ScenarioServices.h"
+#include "platform/scenario/SoundManager.h"
 
 #include <algorithm>
 #include <utility>
@@ -45,7 +49,24 @@ bool ScenarioEngine::BootFromFolder(const std::filesystem::path& folder) {
     errors.insert(errors.end(), std::make_move_iterator(bootErrors_.begin()),
                   std::make_move_iterator(bootErrors_.end()));
     bootErrors_ = std::move(errors);
+    AttachStockServices(folder);
     return manifest != nullptr;
+}
+
+void ScenarioEngine::AttachStockServices(const std::filesystem::path& folder) {
+    // The scene may bring its own managers; otherwise pictures come from the data folder and
+    // sound goes to the recording player until a host gives a real one.
+    GraphicManager* graphics = ScenarioServices::Graphics(*this);
+    if (!graphics) {
+        graphics = &Owner().CreateChild("Graphics").AddComponent<GraphicManager>();
+        graphics->SetPictureLoader(GraphicManager::LocalPictures(folder));
+    }
+    SoundManager* sound = ScenarioServices::Sound(*this);
+    if (!sound)
+        sound = &Owner().CreateChild("Sound").AddComponent<SoundManager>(
+            std::make_unique<RecordingSoundPlayer>(GetWorld().Clock()));
+    ScenarioServices::Attach(*this, graphics, sound);
+    graphics->RebuildLayers(settings_);
 }
 
 void ScenarioEngine::BuildScript(std::vector<Sheet> scenarioSheets, ScenarioParams params,
@@ -248,6 +269,8 @@ void ScenarioEngine::Clear() {
          GetWorld().FindObjectsOfType<CustomCommandManagerBase>())
         manager->OnClear();
     ResetPlayState();
+    if (GraphicManager* graphics = ScenarioServices::Graphics(*this)) graphics->Clear();
+    if (SoundManager* sound = ScenarioServices::Sound(*this)) sound->StopAll();
     clear_.OnNext(rx::Unit{});
 }
 

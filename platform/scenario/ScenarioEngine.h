@@ -179,6 +179,8 @@ protected:
 private:
     void AdvancePage(double now);
     void ResetPlayState();
+    // Gives the engine the stock graphic and sound managers unless the scene has them.
+    void AttachStockServices(const std::filesystem::path& folder);
     void BuildScript(std::vector<Sheet> scenarioSheets, ScenarioParams params,
                      SettingSheets settings);
     // The index of the first row of `sheet` whose line is not before `line`.

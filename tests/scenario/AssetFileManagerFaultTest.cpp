@@ -6,6 +6,8 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "platform/scenario/AssetFileManager.h"
 #include "platform/scenario/AssetTransfer.h"
@@ -156,10 +158,23 @@ TEST_F(AssetFaultRunTest, TheDefaultStallLimitCutsAStalledTransferWithinSixteenS
     scenario::AssetTransfer::GlobalInit();
     scenario::AssetTransfer::Progress progress;
     std::atomic<bool> cancel{false};
-    const auto start = std::chrono::steady_clock::now();
-    auto result = scenario::AssetTransfer::Fetch(Url("stall.bin"), defaults, progress, cancel);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::atomic<bool> done{false};
+    scenario::AssetTransfer::Result result;
+    // The stall begins once the headers (with the length) are in: time the limit from there,
+    // not from the connection and handshake, which the sanitizers slow down.
+    std::thread worker([&] {
+        result = scenario::AssetTransfer::Fetch(Url("stall.bin"), defaults, progress, cancel);
+        done = true;
+    });
+    std::optional<std::chrono::steady_clock::time_point> stalledAt;
+    while (!done) {
+        if (!stalledAt && progress.total.load() > 0) stalledAt = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto end = std::chrono::steady_clock::now();
+    worker.join();
+    ASSERT_TRUE(stalledAt) << "the headers never arrived";
+    const double seconds = std::chrono::duration<double>(end - *stalledAt).count();
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("too slow"), std::string::npos) << result.error;
     EXPECT_LT(seconds, 16.0);
