@@ -1,5 +1,7 @@
 #include "platform/scenario/AssetTransfer.h"
 
+#include "platform/scenario/TextUtil.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -38,14 +40,6 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
     const size_t n = size * count;
@@ -62,7 +56,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         for (size_t i = 0; i < kName.size() && match; ++i)
             match = std::tolower(static_cast<unsigned char>(line[i])) == kName[i];
         if (match) {
-            const std::string value(Trim(line.substr(kName.size())));
+            const std::string value(TrimAsciiSpace(line.substr(kName.size())));
             if (!value.empty() && std::isdigit(static_cast<unsigned char>(value[0]))) {
                 state.result->retryAfterSeconds = std::strtod(value.c_str(), nullptr);
             } else {

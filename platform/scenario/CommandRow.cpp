@@ -1,5 +1,7 @@
 #include "platform/scenario/CommandRow.h"
 
+#include "platform/scenario/TextUtil.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -8,21 +10,6 @@
 namespace scenario {
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
 
 // "'cell' what". Built by appends: GCC 12 warns falsely (-Wrestrict) on chains of + here.
 std::string Quoted(std::string_view cell, std::string_view what) {
@@ -122,7 +109,7 @@ void CommandRow::Fail(std::string_view column, std::string_view message) const {
 
 template <>
 int CommandRow::ParseCell<int>(std::string_view column) const {
-    std::string_view cell = Trim(Cell(column));
+    std::string_view cell = TrimAsciiSpace(Cell(column));
     if (cell.empty()) Fail(column, "required cell is empty");
     if (cell.front() == '+') cell.remove_prefix(1);
     int value = 0;
@@ -136,7 +123,7 @@ int CommandRow::ParseCell<int>(std::string_view column) const {
 
 template <>
 float CommandRow::ParseCell<float>(std::string_view column) const {
-    std::string_view cell = Trim(Cell(column));
+    std::string_view cell = TrimAsciiSpace(Cell(column));
     if (cell.empty()) Fail(column, "required cell is empty");
     if (cell.front() == '+') cell.remove_prefix(1);
     float value = 0;
@@ -148,10 +135,10 @@ float CommandRow::ParseCell<float>(std::string_view column) const {
 
 template <>
 bool CommandRow::ParseCell<bool>(std::string_view column) const {
-    std::string_view cell = Trim(Cell(column));
+    std::string_view cell = TrimAsciiSpace(Cell(column));
     if (cell.empty()) Fail(column, "required cell is empty");
-    if (EqualsIgnoreCase(cell, "true")) return true;
-    if (EqualsIgnoreCase(cell, "false")) return false;
+    if (EqualsIgnoreAsciiCase(cell, "true")) return true;
+    if (EqualsIgnoreAsciiCase(cell, "false")) return false;
     Fail(column, Quoted(Cell(column), "is not true or false"));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/scenario/ParamSheetLoader.h"
 
+#include "platform/scenario/TextUtil.h"
+
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
@@ -12,17 +14,6 @@ std::string_view Trim(std::string_view s) {
     const size_t begin = s.find_first_not_of(" \t");
     if (begin == std::string_view::npos) return {};
     return s.substr(begin, s.find_last_not_of(" \t") - begin + 1);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 std::string Quoted(std::string_view s) {
@@ -76,8 +67,8 @@ std::optional<ParamValue> ParamSheetLoader::ParseValue(std::string_view text, Pa
             return ParamValue(v);
         }
         case ParamType::Bool:
-            if (t.empty() || EqualsIgnoringCase(t, "false")) return ParamValue(false);
-            if (EqualsIgnoringCase(t, "true")) return ParamValue(true);
+            if (t.empty() || EqualsIgnoreAsciiCase(t, "false")) return ParamValue(false);
+            if (EqualsIgnoreAsciiCase(t, "true")) return ParamValue(true);
             error = Quoted(text) + " is not a boolean (true or false)";
             return std::nullopt;
         case ParamType::String:

@@ -1,5 +1,7 @@
 #include "platform/scenario/SettingSheets.h"
 
+#include "platform/scenario/TextUtil.h"
+
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -11,20 +13,9 @@ namespace scenario {
 
 namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::optional<LayerType> ParseLayerType(std::string_view text) {
     for (LayerType t : {LayerType::Bg, LayerType::Character, LayerType::Sprite})
-        if (EqualsNoCase(text, LayerTypeName(t))) return t;
+        if (EqualsIgnoreAsciiCase(text, LayerTypeName(t))) return t;
     return std::nullopt;
 }
 
