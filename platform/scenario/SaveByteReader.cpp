@@ -54,4 +54,16 @@ std::vector<uint8_t> SaveByteReader::ReadBlob() {
     return std::vector<uint8_t>(raw.begin(), raw.end());
 }
 
+bool SaveByteReader::ReadBlobMap(std::map<std::string, std::vector<uint8_t>>& out) {
+    uint32_t count = ReadUInt32();
+    // Each entry takes at least its two lengths; a larger count is damage, not a long loop.
+    if (count > Remaining() / 8) Fail();
+    for (uint32_t i = 0; i < count && Ok(); ++i) {
+        std::string key = ReadText();
+        std::vector<uint8_t> value = ReadBlob();
+        if (Ok() && !out.emplace(std::move(key), std::move(value)).second) return false;
+    }
+    return true;
+}
+
 }  // namespace scenario

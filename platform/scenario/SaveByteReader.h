@@ -13,6 +13,7 @@
 // Not supported: reading from a buffer that changes or dies while the reader lives.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     int64_t ReadInt64() { return static_cast<int64_t>(ReadUInt64()); }
     std::string ReadText();
     std::vector<uint8_t> ReadBlob();
+    // What WriteBlobMap wrote. False when a key appears twice (the reader stays usable so the
+    // caller can say so); a damaged count or length fails the reader as usual.
+    bool ReadBlobMap(std::map<std::string, std::vector<uint8_t>>& out);
     // The next `size` bytes in place; empty (and failed) when fewer remain.
     std::span<const uint8_t> ReadRaw(size_t size);
 

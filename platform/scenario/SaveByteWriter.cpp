@@ -28,4 +28,12 @@ void SaveByteWriter::PatchUInt32(size_t offset, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes_.at(offset + i) = static_cast<uint8_t>(v >> (8 * i));
 }
 
+void SaveByteWriter::WriteBlobMap(const std::map<std::string, std::vector<uint8_t>>& entries) {
+    WriteUInt32(static_cast<uint32_t>(entries.size()));
+    for (const auto& [key, bytes] : entries) {
+        WriteText(key);
+        WriteBlob(bytes);
+    }
+}
+
 }  // namespace scenario

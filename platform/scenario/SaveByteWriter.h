@@ -10,7 +10,9 @@
 // Not supported: texts or blobs of 4 GiB or more, floating point (store a parameter blob).
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +29,8 @@ public:
     // Length, then the bytes.
     void WriteText(std::string_view text);
     void WriteBlob(std::span<const uint8_t> blob);
+    // A count, then each key as text and its bytes as a blob (participant records).
+    void WriteBlobMap(const std::map<std::string, std::vector<uint8_t>>& entries);
     // The bytes as they are, without a length.
     void WriteRaw(std::span<const uint8_t> raw);
 

@@ -40,11 +40,7 @@ std::vector<uint8_t> SaveRecord::Encode() const {
     w.WriteUInt32(rowOffset);
     w.WriteUInt64(sheetHash);
     w.WriteBlob(params);
-    w.WriteUInt32(static_cast<uint32_t>(participants.size()));
-    for (const auto& [key, bytes] : participants) {
-        w.WriteText(key);
-        w.WriteBlob(bytes);
-    }
+    w.WriteBlobMap(participants);
     w.WriteText(title);
     w.WriteInt64(savedAt.Ticks());
     return SaveEnvelope::Seal(kKind, kLatestVersion, w.Bytes());
@@ -63,17 +59,10 @@ SaveResult<SaveRecord> SaveRecord::Decode(std::span<const uint8_t> bytes) {
     out.rowOffset = r.ReadUInt32();
     out.sheetHash = r.ReadUInt64();
     out.params = r.ReadBlob();
-    uint32_t count = r.ReadUInt32();
-    // Each entry takes at least its two lengths; a larger count is damage, not a long loop.
-    if (count > r.Remaining() / 8) r.Fail();
-    for (uint32_t i = 0; i < count && r.Ok(); ++i) {
-        std::string key = r.ReadText();
-        std::vector<uint8_t> value = r.ReadBlob();
-        if (r.Ok() && !out.participants.emplace(std::move(key), std::move(value)).second)
-            return Result::Failure(SaveStatus::Damaged,
-                                   "save record: damaged (a participant key appears twice)",
-                                   out.version);
-    }
+    if (!r.ReadBlobMap(out.participants))
+        return Result::Failure(SaveStatus::Damaged,
+                               "save record: damaged (a participant key appears twice)",
+                               out.version);
     out.title = r.ReadText();
     int64_t ticks = r.ReadInt64();
     if (!r.Ok() || !r.AtEnd())

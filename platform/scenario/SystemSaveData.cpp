@@ -24,11 +24,7 @@ std::vector<uint8_t> SystemSaveData::Encode() const {
     for (const std::string& name : seenEventPictures) w.WriteText(name);
     w.WriteBool(autoSaveOnQuit);
     w.WriteBlob(params);
-    w.WriteUInt32(static_cast<uint32_t>(participants.size()));
-    for (const auto& [key, bytes] : participants) {
-        w.WriteText(key);
-        w.WriteBlob(bytes);
-    }
+    w.WriteBlobMap(participants);
     return SaveEnvelope::Seal(kKind, kLatestVersion, w.Bytes());
 }
 
@@ -53,14 +49,7 @@ SaveResult<SystemSaveData> SystemSaveData::Decode(std::span<const uint8_t> bytes
             return damaged("an event picture appears twice");
     out.autoSaveOnQuit = r.ReadBool();
     out.params = r.ReadBlob();
-    uint32_t count = r.ReadUInt32();
-    if (count > r.Remaining() / 8) r.Fail();
-    for (uint32_t i = 0; i < count && r.Ok(); ++i) {
-        std::string key = r.ReadText();
-        std::vector<uint8_t> value = r.ReadBlob();
-        if (r.Ok() && !out.participants.emplace(std::move(key), std::move(value)).second)
-            return damaged("a participant key appears twice");
-    }
+    if (!r.ReadBlobMap(out.participants)) return damaged("a participant key appears twice");
     if (!r.Ok() || !r.AtEnd()) return damaged("its fields do not fit its length");
     return Result::Success(std::move(out));
 }
