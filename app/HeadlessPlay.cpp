@@ -3,30 +3,47 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/engine/EngineComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/CompositeDisposable.h"
+#include "platform/scenario/MainGameScreen.h"
 #include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/ScreenManager.h"
 
 namespace app {
 
+namespace {
+
+scenario::MainGameScreen* FindMainGame(scenario::ScenarioEngine& engine) {
+    if (scenario::ScreenManager* screens = engine.Screens())
+        for (scenario::ScreenView* screen : screens->Screens())
+            if (auto* main = dynamic_cast<scenario::MainGameScreen*>(screen)) return main;
+    return nullptr;
+}
+
+}  // namespace
+
 int RunHeadlessPlay(const HeadlessPlayOptions& options) {
-    engine::RegisterEngineComponents(engine::ComponentRegistry::Global());
     engine::VirtualHost host(engine::Time::Now());
     engine::World& world = host.GetWorld();
-    auto& engine = world.CreateObject("ScenarioEngine").AddComponent<scenario::ScenarioEngine>();
-    if (!engine.BootFromFolder(options.dataFolder)) {
-        std::fprintf(stderr, "novel play: %s has no readable manifest.json\n",
-                     options.dataFolder.c_str());
+    GameSession session(world, options.game);
+    std::string error;
+    if (!session.Start(&error)) {
+        std::fprintf(stderr, "novel play: %s\n", error.c_str());
+        return 2;
+    }
+    host.Step();  // the starter boots and the title opens
+    scenario::ScenarioEngine* engine = session.Engine();
+    if (!engine || engine->IsBootLoading()) {
+        std::fprintf(stderr, "novel play: the game did not boot\n");
         return 1;
     }
     rx::CompositeDisposable subscriptions;
     bool ended = false;
-    engine.OnScenarioEnd().Subscribe([&ended](rx::Unit) { ended = true; }).AddTo(subscriptions);
+    engine->OnScenarioEnd().Subscribe([&ended](rx::Unit) { ended = true; }).AddTo(subscriptions);
     if (!options.quiet) {
-        engine.OnText()
+        engine->OnText()
             .Subscribe([](const scenario::TextEvent& e) {
                 if (e.nameText.empty())
                     std::printf("  %s\n", e.text.c_str());
@@ -36,8 +53,9 @@ int RunHeadlessPlay(const HeadlessPlayOptions& options) {
             .AddTo(subscriptions);
     }
     int choiceCounter = options.choice;
-    // Answered from the main-thread queue, as a tap would come in a later frame.
-    engine.Selections()
+    engine::Handle<scenario::ScenarioEngine> handle(engine);
+    // Answered as a tap would be: in the next frame's UI events.
+    engine->Selections()
         .OnShown()
         .Subscribe([&](const std::vector<scenario::SelectionChoice>& choices) {
             if (choices.empty()) return;
@@ -46,13 +64,29 @@ int RunHeadlessPlay(const HeadlessPlayOptions& options) {
                 for (size_t i = 0; i < choices.size(); ++i)
                     std::printf("    %s %s\n", i == pick ? "▶" : "・", choices[i].text.c_str());
             }
-            world.Scheduler().Post([&engine, pick] { engine.Selections().Choose(pick); });
+            world.PostUiEvent([handle, pick] {
+                if (handle) handle->Selections().Choose(pick);
+            });
         })
         .AddTo(subscriptions);
 
-    engine.SetAutoMode(true);
-    engine.SetAutoPageDelay(0.5);
-    if (!engine.StartNewGame()) {
+    engine->SetAutoMode(true);
+    engine->SetAutoPageDelay(0.5);
+    bool started = false;
+    if (scenario::MainGameScreen* main = FindMainGame(*engine)) {
+        if (scenario::ScreenManager* screens = engine->Screens())
+            for (scenario::ScreenView* screen : screens->Screens())
+                if (screen != main && screen->IsOpen()) screen->Close();
+        if (engine->StartLabel().empty()) {
+            main->Open();
+            started = engine->StartNewGame();
+        } else {
+            started = main->StartNewGame(engine->StartLabel());
+        }
+    } else {
+        started = engine->StartNewGame();
+    }
+    if (!started) {
         std::fprintf(stderr, "novel play: the story has no start\n");
         return 1;
     }
@@ -65,7 +99,8 @@ int RunHeadlessPlay(const HeadlessPlayOptions& options) {
     if (!options.quiet)
         std::printf("(%s after %d frames, %.1f s of play)\n", ended ? "the end" : "stopped", frames,
                     world.Clock().seconds);
-    return engine.BootErrors().empty() ? 0 : 1;
+    session.Quit();
+    return engine->BootErrors().empty() ? 0 : 1;
 }
 
 }  // namespace app

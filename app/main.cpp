@@ -1,78 +1,354 @@
-// The `novel` command. Until the window host lands, `play` reads the story through
-// headless on the virtual clock.
+// The `novel` command: play, run, lint.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "app/GameSession.h"
 #include "app/HeadlessPlay.h"
+#include "app/desktop/DesktopHost.h"
+#include "app/headless/DriverRunner.h"
+#include "app/headless/DriverScript.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/World.h"
 #include "platform/scenario/Lint.h"
+#include "platform/scenario/Manifest.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-void PrintHelp() {
-    std::puts(
-        "usage: novel play [--data DIR] [--frames N] [--choice K] [--quiet]\n"
-        "       novel lint [--data DIR]\n"
-        "\n"
-        "  play   read the story of the data folder (default ./data) through headless in auto\n"
-        "         mode, taking choice K (default 0) at each selection, for N frames at 60 per\n"
-        "         second or until it ends; --quiet prints only errors\n"
-        "  lint   check every sheet, label, command and parameter name of the data folder\n"
-        "         (default ./data); prints file:line: message lines, exit status 1 if any");
+constexpr const char* kUsage =
+    "usage: novel play [--data DIR] [--save-dir DIR] [--asset-host URL]\n"
+    "                  [--frames N] [--choice K] [--quiet]\n"
+    "       novel run  [--data DIR] [--save-dir DIR] [--asset-host URL]\n"
+    "                  --script FILE [--transcript FILE]\n"
+    "       novel run  [--data DIR] [--save-dir DIR] --random-walk N [--seed S]\n"
+    "       novel lint [--data DIR]\n"
+    "       novel COMMAND --help\n";
+
+constexpr const char* kDataHelp =
+    "  --data DIR        the data folder (manifest.json, sheets, templates, scenes); default:\n"
+    "                    ./data when the working folder has one, else the data/ folder of the\n"
+    "                    source tree the executable was built from\n";
+constexpr const char* kHostHelp =
+    "  --asset-host URL  the asset host to use instead of the manifest's\n";
+
+constexpr const char* kPlayHelp =
+    "novel play: the game in a window when a display is available; without one, the bundled\n"
+    "demo script (DATA/scripts/demo.script) runs headless and its transcript is printed.\n"
+    "\n"
+    "  --save-dir DIR    where the saves live; default: the user's data folder\n"
+    "                    ($XDG_DATA_HOME/novel or ~/.local/share/novel)\n"
+    "  --frames N        no window: boot, start a new game and read the story through in\n"
+    "                    auto mode for N frames at 60 per second (0: to its end)\n"
+    "  --choice K        with --frames: take choice K at each selection (default 0)\n"
+    "  --quiet           with --frames: print nothing but errors\n";
+
+constexpr const char* kRunHelp =
+    "novel run: the game headless on the virtual clock (60 frames per second; the wall clock\n"
+    "moves with the frames), driven by a script (docs/driver-scripts.md). The transcript, each\n"
+    "line stamped with the virtual wall time, goes to standard output.\n"
+    "Exit status: 0 when every step held, 1 at the first that failed, 2 for a script error\n"
+    "(script:line: message) or a data folder that cannot be played.\n"
+    "\n"
+    "  --script FILE      the driver script\n"
+    "  --transcript FILE  also write the transcript to FILE\n"
+    "  --save-dir DIR     where the saves live; default: a fresh temporary folder, removed at\n"
+    "                     the end, so a script always starts from a new install\n"
+    "  --random-walk N    no script: press N times one of the visible buttons or choices,\n"
+    "                     picked at random, and report the labels reached and never reached\n"
+    "                     and every error line with the step that led to it\n"
+    "  --seed S           the random walk's seed (default 1); the same seed replays the walk\n";
+
+constexpr const char* kLintHelp =
+    "novel lint: checks every sheet, label, command and parameter name of the data folder;\n"
+    "prints file:line: message lines, exit status 1 if there are any.\n";
+
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
 }
 
-int RunLint(int argc, char** argv) {
-    std::string data = "data";
+bool HasManifest(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(folder / scenario::Manifest::kFileName, ec);
+}
+
+// The source folder CMake configured the executable's build folder from, or empty.
+fs::path SourceTreeOf(const fs::path& buildFolder) {
+    std::ifstream cache(buildFolder / "CMakeCache.txt");
+    constexpr std::string_view kKey = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (std::string line; std::getline(cache, line);)
+        if (line.rfind(kKey, 0) == 0) return fs::path(line.substr(kKey.size()));
+    return {};
+}
+
+// The working folder's data/, else the source tree's: the one the build folder was made
+// from, or one the executable sits inside.
+fs::path BundledDataFolder() {
+    if (HasManifest("data")) return "data";
+    fs::path exe = ExecutableFolder();
+    if (fs::path source = SourceTreeOf(exe); !source.empty() && HasManifest(source / "data"))
+        return source / "data";
+    for (fs::path at = exe; !at.empty(); at = at.parent_path()) {
+        if (HasManifest(at / "data")) return at / "data";
+        if (at == at.parent_path()) break;
+    }
+    return "data";
+}
+
+struct Arguments {
+    std::string command;
+    app::GameOptions game;
+    bool dataGiven = false;
+    bool saveGiven = false;
+    fs::path script;
+    fs::path transcript;
+    std::optional<int> frames;
+    int choice = 0;
+    bool quiet = false;
+    std::optional<int> randomWalk;
+    uint64_t seed = 1;
+    bool help = false;
+};
+
+std::optional<long long> ReadInteger(const char* text) {
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < 0) return std::nullopt;
+    return value;
+}
+
+// Nullopt (after one line on standard error) for an unknown option or a missing value.
+std::optional<Arguments> Parse(int argc, char** argv) {
+    Arguments a;
+    a.command = argv[1];
+    auto fail = [&](const std::string& text) -> std::optional<Arguments> {
+        std::fprintf(stderr, "novel %s: %s (try novel %s --help)\n", a.command.c_str(),
+                     text.c_str(), a.command.c_str());
+        return std::nullopt;
+    };
+    const bool run = a.command == "run", play = a.command == "play";
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
-            data = argv[++i];
-        } else if (std::strcmp(argv[i], "--help") == 0) {
-            PrintHelp();
-            return 0;
-        } else if (argv[i][0] != '-') {
-            data = argv[i];
+        std::string option = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        auto wants = [&](bool allowed) { return allowed && option.rfind("--", 0) == 0; };
+        if (option == "--help" || option == "-h") {
+            a.help = true;
+            continue;
+        }
+        const char* v = nullptr;
+        if (option == "--data") {
+            if (!(v = value())) return fail("--data needs a folder");
+            a.game.dataFolder = v;
+            a.dataGiven = true;
+        } else if (wants(run || play) && option == "--save-dir") {
+            if (!(v = value())) return fail("--save-dir needs a folder");
+            a.game.saveFolder = v;
+            a.saveGiven = true;
+        } else if (wants(run || play) && option == "--asset-host") {
+            if (!(v = value())) return fail("--asset-host needs a URL");
+            a.game.assetHost = v;
+        } else if (wants(run) && option == "--script") {
+            if (!(v = value())) return fail("--script needs a file");
+            a.script = v;
+        } else if (wants(run) && option == "--transcript") {
+            if (!(v = value())) return fail("--transcript needs a file");
+            a.transcript = v;
+        } else if (wants(run) && option == "--random-walk") {
+            std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
+            if (!n || *n > 1000000000) return fail("--random-walk needs a number of steps");
+            a.randomWalk = static_cast<int>(*n);
+        } else if (wants(run) && option == "--seed") {
+            std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
+            if (!n) return fail("--seed needs a whole number");
+            a.seed = static_cast<uint64_t>(*n);
+        } else if (wants(play) && option == "--frames") {
+            std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
+            if (!n || *n > 1000000000) return fail("--frames needs a number of frames");
+            a.frames = static_cast<int>(*n);
+        } else if (wants(play) && option == "--choice") {
+            std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
+            if (!n || *n > 1000000) return fail("--choice needs a number");
+            a.choice = static_cast<int>(*n);
+        } else if (wants(play) && option == "--quiet") {
+            a.quiet = true;
+        } else if (option[0] != '-' && !a.dataGiven) {
+            a.game.dataFolder = option;  // `novel lint DIR`, as before
+            a.dataGiven = true;
         } else {
-            std::fprintf(stderr, "novel lint: unknown option '%s'\n", argv[i]);
-            return 2;
+            return fail("unknown option '" + option + "'");
         }
     }
-    std::vector<std::string> problems = scenario::Lint::CheckFolder(data);
-    for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
-    return problems.empty() ? 0 : 1;
+    if (!a.dataGiven) a.game.dataFolder = BundledDataFolder();
+    return a;
+}
+
+// One clear line and status 2 for a folder that cannot be played.
+bool CheckDataFolder(const Arguments& a) {
+    std::error_code ec;
+    const fs::path& data = a.game.dataFolder;
+    if (!fs::is_directory(data, ec)) {
+        std::fprintf(stderr, "novel %s: data folder '%s' does not exist\n", a.command.c_str(),
+                     data.c_str());
+        return false;
+    }
+    if (!HasManifest(data)) {
+        std::fprintf(stderr, "novel %s: data folder '%s' has no %s\n", a.command.c_str(),
+                     data.c_str(), std::string(scenario::Manifest::kFileName).c_str());
+        return false;
+    }
+    return true;
+}
+
+// A fresh folder for one run's saves, removed with everything in it at the end.
+class RunSaveFolder {
+public:
+    RunSaveFolder() {
+        static int counter = 0;
+        path_ = fs::temp_directory_path() /
+                ("novel-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+        fs::create_directories(path_, ec);
+    }
+    ~RunSaveFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    RunSaveFolder(const RunSaveFolder&) = delete;
+    RunSaveFolder& operator=(const RunSaveFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Without --save-dir a run starts from a new install, on a folder removed afterwards.
+app::DriverOptions RunOptions(const Arguments& a, std::optional<RunSaveFolder>& temporary) {
+    app::DriverOptions options;
+    options.game = a.game;
+    if (!a.saveGiven) {
+        temporary.emplace();
+        options.game.saveFolder = temporary->Path();
+    }
+    options.transcriptFile = a.transcript;
+    return options;
+}
+
+int RunScript(const Arguments& a, const fs::path& scriptFile) {
+    std::string error;
+    std::optional<app::DriverScript> script = app::DriverScript::Load(scriptFile, &error);
+    if (!script) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    std::optional<RunSaveFolder> temporary;
+    app::DriverRunner runner(RunOptions(a, temporary));
+    int status = runner.Run(*script);
+    if (status != 0) std::fprintf(stderr, "%s\n", runner.Failure().c_str());
+    return status;
+}
+
+int RunRandomWalk(const Arguments& a) {
+    std::optional<RunSaveFolder> temporary;
+    app::DriverRunner runner(RunOptions(a, temporary));
+    app::RandomWalkReport report;
+    int status = runner.RandomWalk(*a.randomWalk, a.seed, &report);
+    if (status == 2) {
+        std::fprintf(stderr, "novel run: %s\n", runner.Failure().c_str());
+        return 2;
+    }
+    std::printf("random walk: %d steps, seed %llu\n", *a.randomWalk,
+                static_cast<unsigned long long>(a.seed));
+    std::printf("labels reached (%zu):", report.reached.size());
+    for (const std::string& label : report.reached) std::printf(" %s", label.c_str());
+    std::printf("\nlabels never reached (%zu):", report.unreached.size());
+    for (const std::string& label : report.unreached) std::printf(" %s", label.c_str());
+    std::printf("\nerrors (%zu):\n", report.errors.size());
+    for (const auto& fault : report.errors)
+        std::printf("  seed %llu step %d: %s\n", static_cast<unsigned long long>(a.seed),
+                    fault.step, fault.line.c_str());
+    return status;
+}
+
+int Play(const Arguments& a) {
+    if (!a.frames && !a.quiet && app::DesktopHost::DisplayAvailable())
+        return app::DesktopHost::Run(a.game, {});
+    if (!a.frames && !a.quiet) {
+        fs::path demo = a.game.dataFolder / "scripts" / "demo.script";
+        std::error_code ec;
+        if (fs::is_regular_file(demo, ec)) {
+            std::printf("(no display: the demo script %s runs headless)\n", demo.c_str());
+            return RunScript(a, demo);  // saves in a fresh folder unless --save-dir
+        }
+    }
+    app::HeadlessPlayOptions options;
+    options.game = a.game;
+    options.frames = a.frames.value_or(0);
+    options.choice = a.choice;
+    options.quiet = a.quiet;
+    return app::RunHeadlessPlay(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        PrintHelp();
+        std::fputs(kUsage, argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
     std::string command = argv[1];
-    if (command == "lint") return RunLint(argc, argv);
-    if (command != "play") {
-        std::fprintf(stderr, "novel: unknown command '%s' (try novel --help)\n", command.c_str());
+    if (command != "play" && command != "run" && command != "lint") {
+        std::fprintf(stderr, "novel: unknown command '%s'\n%s", command.c_str(), kUsage);
         return 2;
     }
-    app::HeadlessPlayOptions options;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            options.frames = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
-            options.dataFolder = argv[++i];
-        } else if (std::strcmp(argv[i], "--choice") == 0 && i + 1 < argc) {
-            options.choice = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--quiet") == 0) {
-            options.quiet = true;
-        } else if (std::strcmp(argv[i], "--help") == 0) {
-            PrintHelp();
-            return 0;
-        } else {
-            std::fprintf(stderr, "novel play: unknown option '%s'\n", argv[i]);
+    std::optional<Arguments> a = Parse(argc, argv);
+    if (!a) return 2;
+    if (a->help) {
+        std::printf("%s\n%s%s",
+                    command == "play"  ? kPlayHelp
+                    : command == "run" ? kRunHelp
+                                       : kLintHelp,
+                    kDataHelp, command == "lint" ? "" : kHostHelp);
+        return 0;
+    }
+    if (!CheckDataFolder(*a)) return 2;
+    if (command == "lint") {
+        app::GameSession::RegisterAllTypes();  // scenes and templates name them
+        // Scenes instantiate their templates through the current Resources.
+        std::vector<std::string> ignored;
+        std::optional<scenario::Manifest> manifest =
+            scenario::Manifest::Load(a->game.dataFolder, ignored);
+        engine::World world;
+        engine::Resources templates(
+            a->game.dataFolder / (manifest ? manifest->templatesFolder : std::string("templates")),
+            world.Scheduler());
+        std::vector<std::string> problems = scenario::Lint::CheckFolder(a->game.dataFolder);
+        for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
+        return problems.empty() ? 0 : 1;
+    }
+    if (command == "play") return Play(*a);
+    if (a->randomWalk) {
+        if (!a->script.empty()) {
+            std::fprintf(stderr, "novel run: --script and --random-walk do not go together\n");
             return 2;
         }
+        return RunRandomWalk(*a);
     }
-    return app::RunHeadlessPlay(options);
+    if (a->script.empty()) {
+        std::fprintf(stderr, "novel run: --script FILE or --random-walk N is needed\n");
+        return 2;
+    }
+    return RunScript(*a, a->script);
 }

@@ -3,6 +3,7 @@
 // one CSV sheet in our column format, with Japanese text.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -127,11 +128,15 @@ private:
 void BM_CsvReadStory(benchmark::State& state) {
     StorySheet story(static_cast<int>(state.range(0)));
     size_t rows = 0;
+    size_t held = 0;
     for (auto _ : state) {
         std::vector<std::string> errors;
         auto sheet = std::make_unique<scenario::Sheet>(
             scenario::CsvReader::Read(story.Text(), "sheets/story.csv", errors));
         rows = sheet->Rows().size();
+        // What the sheet keeps: its rows and the block of cells they view.
+        held = rows * sizeof(scenario::SheetRow) +
+               (sheet->Block() ? sheet->Block()->capacity() * sizeof(uint32_t) : 0);
         if (!errors.empty()) {
             state.SkipWithError(errors.front().c_str());
             break;
@@ -144,6 +149,7 @@ void BM_CsvReadStory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * story.Text().size()));
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["MB"] = static_cast<double>(story.Text().size()) / 1e6;
+    state.counters["held_MB"] = static_cast<double>(held) / 1e6;
 }
 BENCHMARK(BM_CsvReadStory)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -28,8 +29,9 @@ bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> keys)
 
 class NodeTree::Parser final : public ReferenceResolver {
 public:
-    Parser(NodeTree& tree, const ComponentRegistry& registry, std::string_view source)
-        : tree_(tree), registry_(registry), source_(source) {}
+    Parser(NodeTree& tree, const ComponentRegistry& registry, std::string_view source,
+           const TemplateResolver& templates)
+        : tree_(tree), registry_(registry), source_(source), templates_(templates) {}
 
     bool ParseRoots(const Json& roots) {
         if (tree_.kind_ == Kind::Template) return ParseNode(roots, -1, 0, "");
@@ -165,22 +167,38 @@ private:
         if (depth >= kMaxDepth)
             return Fail(parentPath, "objects are nested deeper than " + std::to_string(kMaxDepth));
 
-        auto nameIt = json.find("name");
-        if (nameIt == json.end() || !nameIt->is_string() ||
-            nameIt->get_ref<const std::string&>().empty() ||
-            nameIt->get_ref<const std::string&>().find('/') != std::string::npos)
-            return Fail(where, "every object needs a \"name\": a non-empty text without '/'");
-
         NodeTree::Node node;
-        node.name = nameIt->get<std::string>();
+        auto nameIt = json.find("name");
+        const bool named = nameIt != json.end();
+        if (named && (!nameIt->is_string() || nameIt->get_ref<const std::string&>().empty() ||
+                      nameIt->get_ref<const std::string&>().find('/') != std::string::npos))
+            return Fail(where, "every object needs a \"name\": a non-empty text without '/'");
+        if (named) node.name = nameIt->get<std::string>();
+        auto templateIt = json.find("template");
+        if (templateIt != json.end()) {
+            const std::string at = !named        ? where
+                                   : parent >= 0 ? parentPath + "/" + node.name
+                                                 : node.name;
+            if (!templates_) return Fail(at, "'template' is allowed only in scene files");
+            if (!templateIt->is_string() || templateIt->get_ref<const std::string&>().empty())
+                return Fail(at, "'template' must be a resource path text, got " +
+                                    field_detail::Describe(*templateIt));
+            std::string why;
+            node.source = templates_(templateIt->get_ref<const std::string&>(), why);
+            if (!node.source)
+                return Fail(at, "template '" + templateIt->get<std::string>() + "' " + why);
+            if (!named) node.name = node.source->Name();
+        } else if (!named) {
+            return Fail(where, "every object needs a \"name\": a non-empty text without '/'");
+        }
         node.parent = parent;
         std::string path = parent >= 0 ? parentPath + "/" + node.name : node.name;
 
         bool sceneRoot = tree_.kind_ == Kind::Scene && parent < 0;
         for (auto it = json.begin(); it != json.end(); ++it) {
             const std::string& key = it.key();
-            if (IsOneOf(key,
-                        {"name", "active", "position", "scale", "size", "components", "children"}))
+            if (IsOneOf(key, {"name", "active", "position", "scale", "size", "components",
+                              "children", "template"}))
                 continue;
             if (key == "surviveSceneLoads") {
                 if (sceneRoot) continue;
@@ -188,6 +206,10 @@ private:
             }
             return Fail(path, "unknown key '" + key + "'");
         }
+        node.setsActive = json.contains("active");
+        node.setsPosition = json.contains("position");
+        node.setsScale = json.contains("scale");
+        node.setsSize = json.contains("size");
         if (!ReadBool(json, "active", node.active, path) ||
             !ReadBool(json, "surviveSceneLoads", node.surviveSceneLoads, path) ||
             !ReadVec2(json, "position", node.position, path) ||
@@ -258,6 +280,7 @@ private:
     NodeTree& tree_;
     const ComponentRegistry& registry_;
     std::string_view source_;
+    const TemplateResolver& templates_;
     std::vector<std::string> paths_;      // per node, for error lines
     std::vector<const Json*> fieldJson_;  // per component slot
     std::string error_;
@@ -265,10 +288,11 @@ private:
 
 std::unique_ptr<NodeTree> NodeTree::Parse(const nlohmann::json& roots, Kind kind,
                                           const ComponentRegistry& registry,
-                                          std::string_view source, std::string& error) {
+                                          std::string_view source, std::string& error,
+                                          const TemplateResolver& templates) {
     auto tree = std::unique_ptr<NodeTree>(new NodeTree());
     tree->kind_ = kind;
-    Parser parser(*tree, registry, source);
+    Parser parser(*tree, registry, source, templates);
     if (!parser.ParseRoots(roots) || !parser.PrepareFields()) {
         error = parser.Error();
         return nullptr;
@@ -277,10 +301,14 @@ std::unique_ptr<NodeTree> NodeTree::Parse(const nlohmann::json& roots, Kind kind
 }
 
 void NodeTree::Place(SceneObject& object, const Node& node) const {
-    object.SetLocalPosition(node.position);
-    object.SetLocalScale(node.scale);
-    object.SetSize(node.size);
-    if (!node.active) object.SetActive(false);
+    const bool copy = node.source != nullptr;
+    if (!copy || node.setsPosition) object.SetLocalPosition(node.position);
+    if (!copy || node.setsScale) object.SetLocalScale(node.scale);
+    if (!copy || node.setsSize) object.SetSize(node.size);
+    if (copy && node.setsActive)
+        object.SetActive(node.active);
+    else if (!node.active)
+        object.SetActive(false);
 }
 
 void NodeTree::AddComponentsAndFields(SceneObject* const* objects) const {
@@ -308,14 +336,18 @@ std::vector<SceneObject*> NodeTree::Build(World& world, SceneObject* parent, Sce
 
     auto create = [&](size_t n) -> SceneObject& {
         const Node& node = nodes_[n];
-        if (node.parent >= 0)
-            return objects[static_cast<size_t>(node.parent)]->CreateChild(node.name);
-        std::string name =
-            roots.empty() && !firstRootName.empty() ? std::string(firstRootName) : node.name;
-        SceneObject& root = parent ? parent->CreateChild(std::move(name))
-                                   : world.CreateObject(std::move(name), &target);
-        roots.push_back(&root);
-        return root;
+        SceneObject* under = node.parent >= 0 ? objects[static_cast<size_t>(node.parent)] : parent;
+        std::string name = node.parent < 0 && roots.empty() && !firstRootName.empty()
+                               ? std::string(firstRootName)
+                               : node.name;
+        SceneObject* made = nullptr;
+        if (node.source)
+            made = node.source->Tree().Build(world, under, &target, name).front();
+        else
+            made = under ? &under->CreateChild(std::move(name))
+                         : &world.CreateObject(std::move(name), &target);
+        if (node.parent < 0) roots.push_back(made);
+        return *made;
     };
 
     // Every creation hook waits until the whole copy is placed and wired.

@@ -13,6 +13,7 @@
 // start below it ("Box/BtnYes"; "" or "." is the root); a scene has several roots and its
 // paths start with a root's name ("Canvas/Header"). Parse touches no World and logs nothing,
 // so it may run on a loader thread. Not supported: references between two trees.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ class ComponentRegistry;
 class ComponentType;
 class Scene;
 class SceneObject;
+class Template;
 class World;
 
 class NodeTree {
@@ -43,6 +45,9 @@ public:
         Vec2 position{};
         Vec2 scale{1.0f, 1.0f};
         Vec2 size{};
+        // A template copy keeps the template's placement except for the keys the node sets.
+        std::shared_ptr<const Template> source;
+        bool setsActive = false, setsPosition = false, setsScale = false, setsSize = false;
         int firstSlot = 0;
         int slotCount = 0;
         std::vector<int> children;
@@ -54,11 +59,17 @@ public:
         std::vector<std::unique_ptr<PreparedField>> fields;
     };
 
+    // Loads the template of a "template" key; null with `error` set when it cannot.
+    using TemplateResolver =
+        std::function<std::shared_ptr<const Template>(std::string_view path, std::string& error)>;
+
     // `roots` is one node (Kind::Template) or an array of nodes (Kind::Scene). Null on bad
-    // input, with `error` set to one line "<source>: <object path>: <fault>".
+    // input, with `error` set to one line "<source>: <object path>: <fault>". Without a
+    // resolver a "template" key is an error.
     static std::unique_ptr<NodeTree> Parse(const nlohmann::json& roots, Kind kind,
                                            const ComponentRegistry& registry,
-                                           std::string_view source, std::string& error);
+                                           std::string_view source, std::string& error,
+                                           const TemplateResolver& templates = {});
 
     // Builds a copy: under `parent`, or as roots of `scene` (the active scene when null).
     // `firstRootName`, when not empty, replaces the first root's name. Creation hooks run

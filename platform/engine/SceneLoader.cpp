@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/NodeTree.h"
 #include "platform/engine/ResourcePath.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 
@@ -62,8 +63,19 @@ Scene* SceneLoader::LoadText(World& world, std::string_view json, std::string_vi
     static const nlohmann::json kNoObjects = nlohmann::json::array();
     auto objects = doc.find("objects");
     std::string error;
+    // Templates come from the current Resources, as every other template load does.
+    NodeTree::TemplateResolver templates = [](std::string_view path, std::string& why) {
+        Resources* resources = Resources::Current();
+        if (!resources) {
+            why = "cannot load: no Resources is open";
+            return std::shared_ptr<const Template>();
+        }
+        auto loaded = resources->Load(path);
+        if (!loaded) why = "does not load";
+        return loaded;
+    };
     auto tree = NodeTree::Parse(objects == doc.end() ? kNoObjects : *objects, NodeTree::Kind::Scene,
-                                registry, source, error);
+                                registry, source, error, templates);
     if (!tree) {
         Log::Error(error);
         return nullptr;

@@ -14,9 +14,16 @@
 // ("Canvas/Header/Money"). Creation hooks run once every root of the scene is built and
 // wired, root by root in file order.
 //
+// An object with "template": "Scenario/ScenarioUi" is a copy of that template, loaded
+// through engine::Resources::Current(): its name is the template's unless the node names
+// it, and the node's "active", "position", "scale" and "size" (when given) replace the
+// template's; its "components" and "children" are added to the copy. A template that does
+// not load fails the scene with the scene file and the object path. The copy's own
+// creation hooks run before those of the scene's other objects.
+//
 // Bad input gives one error line and loads nothing, leaving the loaded scenes as they were.
 // Scene files are read when loaded, not cached. Not supported: asynchronous scene loads,
-// references into other scenes.
+// references into other scenes or into a template copy's own objects.
 #include <filesystem>
 #include <string>
 #include <string_view>

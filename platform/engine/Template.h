@@ -14,7 +14,8 @@
 // hooks. Loading did every check and path lookup, so instantiating cannot fail (a parent
 // from another World is the caller's mistake: std::invalid_argument). The registry a
 // template was parsed with must outlive it. The format is in docs/templates.md.
-// Not supported: nested templates, overriding fields per copy.
+// Not supported: nested templates (only scene files may hold a "template" node), overriding
+// fields per copy.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -46,6 +47,8 @@ public:
     size_t ObjectCount() const { return tree_->Nodes().size(); }
 
     SceneObject& Instantiate(World& world, SceneObject* parent = nullptr) const;
+    // The parsed tree (for scenes that hold a copy of this template).
+    const NodeTree& Tree() const { return *tree_; }
 
     // Whether the root carries a component that is a T (what "load it as a Dialog" asks).
     template <typename T>

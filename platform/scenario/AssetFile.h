@@ -56,6 +56,10 @@ public:
     std::optional<double> RetryAfterSeconds() const { return retryAfter_; }
     // Loads finished with a failure, over the entry's life.
     int FailureCount() const { return failures_; }
+    // Failures since the last success; each one doubles the wait before the next attempt.
+    int FailureStreak() const { return streak_; }
+    // Frame-clock seconds before which no new attempt starts (0 when none is held back).
+    double RetryNotBefore() const { return retryNotBefore_; }
 
 private:
     friend class AssetFileManager;
@@ -71,8 +75,16 @@ private:
     std::string error_;
     std::optional<double> retryAfter_;
     int failures_ = 0;
-    // Callbacks waiting for the load in flight (or for the retry the handler asks for).
-    std::vector<std::function<void(AssetFile&)>> waiting_;
+    int streak_ = 0;
+    double retryNotBefore_ = 0.0;
+    // Who waits for the load in flight (or for the retry the handler asks for). A waiter
+    // without `bytes` is a prefetch: it is content with the file on the disk.
+    struct Waiter {
+        std::function<void(AssetFile&)> done;
+        std::function<void(AssetFile&)> failed;
+        bool bytes = true;
+    };
+    std::vector<Waiter> waiting_;
 };
 
 }  // namespace scenario

@@ -1,6 +1,7 @@
 #include "platform/scenario/AssetFileManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentData.h"
 #include "platform/engine/World.h"
+#include "platform/rx/Sources.h"
 
 namespace scenario {
 
@@ -19,12 +21,14 @@ struct AssetFileManager::Job {
     std::optional<AssetCache::Record> cached;
     std::filesystem::path cacheFolder;
     uint64_t packageSize = 0;
+    bool keep = true;  // false: a prefetch, the bytes go to the disk only
     AssetTransfer::Progress progress;
 };
 
 struct AssetFileManager::Outcome {
     bool ok = false;
     std::vector<uint8_t> bytes;
+    uint64_t length = 0;
     std::shared_ptr<const engine::Texture> texture;
     std::string error;
     std::optional<double> retryAfter;
@@ -113,35 +117,54 @@ bool AssetFileManager::IsLocal(std::string_view fullPath) const {
     return target && target->kind == AssetPathPolicy::Kind::Local;
 }
 
-void AssetFileManager::Load(AssetFile& file, Completion onComplete) {
-    if (onComplete) file.waiting_.push_back(std::move(onComplete));
-    if (file.state_ == AssetFile::LoadState::Loading) return;
-    if (file.state_ == AssetFile::LoadState::Loaded) {
-        PostCompletions(file, std::move(file.waiting_));
-        file.waiting_.clear();
+void AssetFileManager::Load(AssetFile& file, Completion onComplete, Failure onFailure) {
+    Request(file, {std::move(onComplete), std::move(onFailure), true});
+}
+
+void AssetFileManager::Prefetch(AssetFile& file, Completion onComplete, Failure onFailure) {
+    Request(file, {std::move(onComplete), std::move(onFailure), false});
+}
+
+void AssetFileManager::Request(AssetFile& file, AssetFile::Waiter waiter) {
+    const bool idle = file.state_ != AssetFile::LoadState::Loading;
+    const bool onDisk = !waiter.bytes && idle && (IsLocal(file.Path()) || IsCached(file));
+    file.waiting_.push_back(std::move(waiter));
+    if (file.state_ == AssetFile::LoadState::Loaded || onDisk) {
+        PostCompletions(file);
         return;
     }
+    if (idle) Start(file);
+}
+
+void AssetFileManager::Start(AssetFile& file) {
     std::string error;
     auto target = policy_.Check(file.Path(), error);
     if (!target) {
         file.state_ = AssetFile::LoadState::Failed;
         file.error_ = error;
         ++file.failures_;
-        file.waiting_.clear();
         engine::Log::Error(error);
+        PostFailures(file);
         return;
     }
+    const bool keep = std::any_of(file.waiting_.begin(), file.waiting_.end(),
+                                  [](const AssetFile::Waiter& w) { return w.bytes; });
     file.state_ = AssetFile::LoadState::Loading;
-    Enqueue(file, *target);
+    Enqueue(file, *target, keep);
 }
 
-void AssetFileManager::Enqueue(AssetFile& file, const AssetPathPolicy::Target& target) {
+double AssetFileManager::Now() const {
+    return mainThread_.Seconds().value_or(0.0);
+}
+
+void AssetFileManager::Enqueue(AssetFile& file, const AssetPathPolicy::Target& target, bool keep) {
     if (jobs_.empty()) finished_ = {};
     auto job = std::make_shared<Job>();
     job->file = &file;
     job->target = target;
     job->picture = file.IsPicture();
     job->packageSize = file.packageSize_;
+    job->keep = keep;
     if (target.kind == AssetPathPolicy::Kind::Remote) {
         job->cacheName = AssetCache::NameFor(target.url);
         job->cached = cache_.Find(job->cacheName);
@@ -149,6 +172,19 @@ void AssetFileManager::Enqueue(AssetFile& file, const AssetPathPolicy::Target& t
         if (job->cached) job->progress.total = job->cached->length;
     }
     jobs_.push_back(job);
+    const double wait = file.retryNotBefore_ - Now();
+    // Without a frame scheduler nothing could wake it later: better early than never.
+    if (wait <= rx::FrameScheduler::kClockTolerance || !rx::FrameScheduler::Current()) {
+        Queue(job);
+        return;
+    }
+    std::weak_ptr<int> alive = alive_;
+    heldBack_[job.get()] = rx::Timer(wait).Subscribe([this, alive, job](int64_t) {
+        if (alive.lock()) Queue(job);
+    });
+}
+
+void AssetFileManager::Queue(const std::shared_ptr<Job>& job) {
     {
         std::lock_guard lock(mutex_);
         // Cache hits cost no network time; they should not wait behind downloads.
@@ -173,6 +209,12 @@ void AssetFileManager::WorkerLoop() {
             queue_.pop_front();
         }
         auto outcome = std::make_shared<Outcome>(Run(*job));
+        outcome->length = outcome->bytes.size();
+        if (!job->keep) {
+            // A prefetch only wanted the file checked and on the disk.
+            outcome->bytes = {};
+            outcome->texture.reset();
+        }
         if (stopping_) return;
         std::weak_ptr<int> alive = alive_;
         mainThread_.Post([this, alive, job, outcome] {
@@ -235,8 +277,7 @@ AssetFileManager::Outcome AssetFileManager::Run(Job& job) {
 
 void AssetFileManager::Finish(const std::shared_ptr<Job>& job, Outcome& outcome) {
     jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
-    ++finished_.filesDone;
-    ++finished_.filesTotal;
+    heldBack_.erase(job.get());
     AssetFile& file = *job->file;
 
     if (outcome.stored) {
@@ -246,22 +287,43 @@ void AssetFileManager::Finish(const std::shared_ptr<Job>& job, Outcome& outcome)
     }
     if (!outcome.storeError.empty()) engine::Log::Error(outcome.storeError);
 
+    const bool wantsBytes = std::any_of(file.waiting_.begin(), file.waiting_.end(),
+                                        [](const AssetFile::Waiter& w) { return w.bytes; });
+    if (outcome.ok && !job->keep && wantsBytes) {
+        // A Load joined this prefetch: read the file back from where it now lies.
+        file.streak_ = 0;
+        file.retryNotBefore_ = 0.0;
+        const DownloadProgress spell = finished_;  // the same busy spell goes on
+        Enqueue(file, job->target, true);
+        finished_ = spell;
+        return;
+    }
+    ++finished_.filesDone;
+    ++finished_.filesTotal;
     if (!outcome.ok) {
         Fail(file, std::move(outcome.error), outcome.retryAfter);
         return;
     }
-    finished_.bytesReceived += outcome.bytes.size();
-    finished_.bytesTotal += outcome.bytes.size();
-    file.state_ = AssetFile::LoadState::Loaded;
-    file.bytes_ = std::move(outcome.bytes);
-    file.texture_ = std::move(outcome.texture);
+    finished_.bytesReceived += outcome.length;
+    finished_.bytesTotal += outcome.length;
     file.local_ = job->target.kind == AssetPathPolicy::Kind::Local;
     file.cached_ = !file.local_ && cache_.Has(job->cacheName);
     file.error_.clear();
     file.retryAfter_.reset();
+    file.streak_ = 0;
+    file.retryNotBefore_ = 0.0;
+    if (job->keep) {
+        file.state_ = AssetFile::LoadState::Loaded;
+        file.bytes_ = std::move(outcome.bytes);
+        file.texture_ = std::move(outcome.texture);
+    } else {
+        file.state_ = AssetFile::LoadState::None;
+        if (file.packageSize_ == 0) file.packageSize_ = outcome.length;
+    }
     auto waiting = std::move(file.waiting_);
     file.waiting_.clear();
-    for (auto& completion : waiting) completion(file);
+    for (auto& waiter : waiting)
+        if (waiter.done) waiter.done(file);
 }
 
 void AssetFileManager::Fail(AssetFile& file, std::string error, std::optional<double> retryAfter) {
@@ -269,9 +331,14 @@ void AssetFileManager::Fail(AssetFile& file, std::string error, std::optional<do
     file.error_ = std::move(error);
     file.retryAfter_ = retryAfter;
     ++file.failures_;
+    ++file.streak_;
+    double wait = std::min(kFirstRetryDelay * std::ldexp(1.0, std::min(file.streak_, 16) - 1),
+                           kMaxRetryDelay);
+    if (retryAfter && *retryAfter > 0) wait = std::max(wait, std::min(*retryAfter, kMaxRetryAfter));
+    file.retryNotBefore_ = Now() + wait;
     if (!errorHandler_) {
         engine::Log::Error(file.error_);
-        file.waiting_.clear();
+        PostFailures(file);
         return;
     }
     std::weak_ptr<int> alive = alive_;
@@ -279,17 +346,35 @@ void AssetFileManager::Fail(AssetFile& file, std::string error, std::optional<do
     // Copied: the handler may replace itself while it runs.
     auto handler = errorHandler_;
     handler(file, [this, alive, target] {
-        if (alive.lock()) Load(*target);
+        if (!alive.lock()) return;
+        // A second retry of the same failure, or one after a Load that started it anew.
+        if (target->state_ == AssetFile::LoadState::Failed) Start(*target);
     });
 }
 
-void AssetFileManager::PostCompletions(AssetFile& file, std::vector<Completion> completions) {
-    if (completions.empty()) return;
+void AssetFileManager::PostCompletions(AssetFile& file) {
+    auto waiting = std::move(file.waiting_);
+    file.waiting_.clear();
+    std::erase_if(waiting, [](const AssetFile::Waiter& w) { return !w.done; });
+    if (waiting.empty()) return;
     std::weak_ptr<int> alive = alive_;
     AssetFile* target = &file;
-    mainThread_.Post([alive, target, completions = std::move(completions)] {
+    mainThread_.Post([alive, target, waiting = std::move(waiting)] {
         if (!alive.lock()) return;
-        for (const auto& completion : completions) completion(*target);
+        for (const auto& waiter : waiting) waiter.done(*target);
+    });
+}
+
+void AssetFileManager::PostFailures(AssetFile& file) {
+    auto waiting = std::move(file.waiting_);
+    file.waiting_.clear();
+    std::erase_if(waiting, [](const AssetFile::Waiter& w) { return !w.failed; });
+    if (waiting.empty()) return;
+    std::weak_ptr<int> alive = alive_;
+    AssetFile* target = &file;
+    mainThread_.Post([alive, target, waiting = std::move(waiting)] {
+        if (!alive.lock()) return;
+        for (const auto& waiter : waiting) waiter.failed(*target);
     });
 }
 

@@ -14,10 +14,26 @@
 // Completions run at step 2 of a frame (the World's main-thread queue), never on the
 // caller's stack, and only after a successful load. A failed load goes to the handler, which
 // may ask for a reload; the waiting completions stay queued for it. Without a handler a
-// failure is one error line and its completions are dropped. A path the AssetPathPolicy
-// refuses is one error line too, and never reaches the handler: retrying cannot help.
+// failure is one error line, its completions are dropped and the failure callbacks given to
+// Load run instead (from the queue too), so a caller waiting on the file can give up. A path
+// the AssetPathPolicy refuses is one error line as well and never reaches the handler
+// (retrying cannot help): its failure callbacks run whether a handler is installed or not.
 // At most kMaxDownloads files load at once; the rest wait in order. A file in the cache
 // makes no network request. A file already loaded completes without loading again.
+//
+// A file that keeps failing is not hammered: after the n-th failure in a row no new attempt
+// starts before 0.5 s * 2^(n-1) (at most 8 s, or the 503's Retry-After up to a minute) of
+// frame time have passed, so a handler that retries at once waits that long. The wait
+// counts as a pending load.
+//
+//   files.Load(file, [](scenario::AssetFile& f) { Use(f); },
+//              [](scenario::AssetFile& f) { GiveUp(f.Error()); });   // no handler installed
+//   files.Prefetch(files.File(url));   // into the disk cache; nothing kept in memory
+//
+// Prefetch downloads a file into the cache (checking a picture by decoding it) without
+// keeping its bytes or texture: the entry stays unloaded, IsCached turns true, and a later
+// Load reads the disk. A file already cached, local or loaded completes at once (through the
+// queue). A Load that joins a prefetch in flight gets the bytes read back from the cache.
 //
 // Destroying the manager cancels the transfers in flight and waits for the workers (about
 // a second at most); results still queued are dropped. Not supported: use off the main
@@ -38,6 +54,7 @@
 #include <vector>
 
 #include "platform/rx/FrameScheduler.h"
+#include "platform/rx/Subscription.h"
 #include "platform/scenario/AssetCache.h"
 #include "platform/scenario/AssetFile.h"
 #include "platform/scenario/AssetPathPolicy.h"
@@ -63,8 +80,13 @@ struct AssetFileSettings {
 class AssetFileManager {
 public:
     using Completion = std::function<void(AssetFile&)>;
+    // Told that a load has failed for good (see above); the file carries the error.
+    using Failure = std::function<void(AssetFile&)>;
     using LoadErrorHandler = std::function<void(AssetFile&, std::function<void()> retry)>;
     static constexpr size_t kMaxDownloads = 4;
+    static constexpr double kFirstRetryDelay = 0.5;
+    static constexpr double kMaxRetryDelay = 8.0;
+    static constexpr double kMaxRetryAfter = 60.0;
 
     // Opening sweeps the cache (see AssetCache). `world` and `db` must outlive the manager.
     AssetFileManager(engine::World& world, engine::Database& db, AssetFileSettings settings);
@@ -81,7 +103,8 @@ public:
         return files_;
     }
 
-    void Load(AssetFile& file, Completion onComplete = {});
+    void Load(AssetFile& file, Completion onComplete = {}, Failure onFailure = {});
+    void Prefetch(AssetFile& file, Completion onComplete = {}, Failure onFailure = {});
     void SetLoadErrorHandler(LoadErrorHandler handler) { errorHandler_ = std::move(handler); }
 
     // Whether the disk cache holds this path checked and complete (false for local files).
@@ -98,19 +121,26 @@ public:
         size_t filesTotal = 0;
     };
     DownloadProgress Progress() const;
-    // Loads queued or running.
+    // Loads queued, running or held back after failures.
     size_t PendingCount() const { return jobs_.size(); }
 
 private:
     struct Job;
     struct Outcome;
 
-    void Enqueue(AssetFile& file, const AssetPathPolicy::Target& target);
+    void Request(AssetFile& file, AssetFile::Waiter waiter);
+    // Starts (or holds back) the load the file's waiters ask for.
+    void Start(AssetFile& file);
+    void Enqueue(AssetFile& file, const AssetPathPolicy::Target& target, bool keep);
+    void Queue(const std::shared_ptr<Job>& job);
+    double Now() const;
     void WorkerLoop();
     Outcome Run(Job& job);
     void Finish(const std::shared_ptr<Job>& job, Outcome& outcome);
     void Fail(AssetFile& file, std::string error, std::optional<double> retryAfter);
-    void PostCompletions(AssetFile& file, std::vector<Completion> completions);
+    // Hands the waiters' completions (or failure callbacks) to the main-thread queue.
+    void PostCompletions(AssetFile& file);
+    void PostFailures(AssetFile& file);
 
     AssetFileSettings settings_;
     AssetPathPolicy policy_;
@@ -122,6 +152,8 @@ private:
     // Main thread: loads not finished yet, and the finished part of this busy spell.
     std::vector<std::shared_ptr<Job>> jobs_;
     DownloadProgress finished_;
+    // Frame timers of the jobs held back after failures.
+    std::map<const Job*, rx::Subscription> heldBack_;
 
     // Shared with the workers.
     std::mutex mutex_;

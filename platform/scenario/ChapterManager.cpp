@@ -105,9 +105,15 @@ rx::Observable<ChapterManager::ChapterPtr> ChapterManager::Observe(
 void ChapterManager::Start(const std::shared_ptr<Load>& load) {
     AssetFile& file = files_.File(load->url);
     std::weak_ptr<int> alive = alive_;
-    files_.Load(file, [this, alive, load](AssetFile& f) {
-        if (alive.lock()) OnManifest(load, f);
-    });
+    files_.Load(
+        file,
+        [this, alive, load](AssetFile& f) {
+            if (alive.lock()) OnManifest(load, f);
+        },
+        // Without a load-error handler nothing retries: the chapter fails instead of waiting.
+        [this, alive, load](AssetFile& f) {
+            if (alive.lock()) Fail(load, f.Error());
+        });
     // Refused by the path policy: no completion will come, and retrying cannot help.
     if (file.State() == AssetFile::LoadState::Failed) Fail(load, file.Error());
 }
@@ -140,10 +146,15 @@ void ChapterManager::OnManifest(const std::shared_ptr<Load>& load, const AssetFi
     std::weak_ptr<int> alive = alive_;
     for (AssetFile* sheet : load->sheets) {
         if (!sheet) continue;
-        files_.Load(*sheet, [this, alive, load](AssetFile&) {
-            if (!alive.lock() || load->finished) return;
-            if (--load->sheetsLeft == 0) Build(load);
-        });
+        files_.Load(
+            *sheet,
+            [this, alive, load](AssetFile&) {
+                if (!alive.lock() || load->finished) return;
+                if (--load->sheetsLeft == 0) Build(load);
+            },
+            [this, alive, load](AssetFile& f) {
+                if (alive.lock() && !load->finished) Fail(load, load->url + ": " + f.Error());
+            });
         if (sheet->State() == AssetFile::LoadState::Failed) {
             Fail(load, load->url + ": " + sheet->Error());
             return;
@@ -275,7 +286,7 @@ rx::Observable<ChapterManager::Progress> ChapterManager::Download(std::vector<As
     std::vector<AssetFile*> set;
     for (AssetFile* file : all) {
         if (file->IsLoaded() || files_.IsCached(*file) || files_.IsLocal(file->Path())) continue;
-        if (file->State() != AssetFile::LoadState::Loading) files_.Load(*file);
+        if (file->State() != AssetFile::LoadState::Loading) files_.Prefetch(*file);
         set.push_back(file);
     }
 
@@ -288,8 +299,9 @@ rx::Observable<ChapterManager::Progress> ChapterManager::Download(std::vector<As
             return rx::EveryUpdate()
                 .TakeWhile([ended, alive](int64_t) { return !*ended && !alive.expired(); })
                 .Select([shared, ended, files](int64_t) {
-                    *ended = std::all_of(shared->begin(), shared->end(),
-                                         [](const AssetFile* f) { return f->IsLoaded(); });
+                    *ended = std::all_of(shared->begin(), shared->end(), [files](AssetFile* f) {
+                        return f->IsLoaded() || files->IsCached(*f);
+                    });
                     return files->Progress();
                 })
                 .Subscribe(std::move(down));

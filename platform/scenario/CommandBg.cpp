@@ -3,15 +3,15 @@
 #include "platform/engine/Log.h"
 #include "platform/scenario/GraphicManager.h"
 #include "platform/scenario/GraphicRowArgs.h"
-#include "platform/scenario/ScenarioServices.h"
 
 namespace scenario {
 
 CommandBg::CommandBg(const CommandRow& row, const SettingSheets& settings)
-    : ScenarioCommand(row),
+    : CommandGraphic(row),
       label_(row.ParseCell<std::string>("Arg1")),
       layer_(row.Arg(3)),
-      fadeTime_(GraphicRowArgs::FadeTime(row)) {
+      fadeTime_(GraphicRowArgs::FadeTime(row)),
+      position_(GraphicRowArgs::PositionOf(row)) {
     if (const FileSetting* file = settings.Graphic(label_)) fileName_ = file->fileName;
     for (const std::string& problem : Problems(settings)) engine::Log::Error(problem);
 }
@@ -33,7 +33,13 @@ void CommandBg::DoCommand(ScenarioEngine& engine) {
     GraphicManager* graphics = GraphicRowArgs::Graphics(engine, *this);
     if (!graphics) return;
     graphics->SetEventMode(false);
-    graphics->DrawBackground(layer_, {fileName_, fadeTime_});
+    if (engine::SceneObject* drawn = graphics->DrawBackground(layer_, {fileName_, fadeTime_}))
+        position_.ApplyTo(*drawn);
+}
+
+std::vector<std::string> CommandBg::Pictures() const {
+    if (fileName_.empty()) return {};
+    return {fileName_};
 }
 
 }  // namespace scenario

@@ -4,18 +4,20 @@
 //   Bg, BgCafe,, Event,,, 0.5      -> the label's default picture on the Bg layer "Event"
 //   Bg, BgCafe                     -> on the default Bg layer, fading in over 0.2 s
 //
-// Arg1 file label (required), Arg3 a Bg layer (default: the Bg group's default layer), Arg6
-// fade seconds (default 0.2). Turns the event mode off. A label or layer the settings do
-// not know is logged when the sheet is built and reported by lint; the row still plays.
-// Not supported: a pattern other than the label's default picture.
+// Arg1 file label (required), Arg3 a Bg layer (default: the Bg group's default layer),
+// Arg4 and Arg5 the position (X, Y), Arg6 fade seconds (default 0.2). Turns the event mode
+// off. A label or layer the settings do not know is logged when the sheet is built and
+// reported by lint; the row still plays. Not supported: a pattern other than the label's
+// default picture.
 #include <string>
 #include <vector>
 
-#include "platform/scenario/ScenarioCommand.h"
+#include "platform/scenario/CommandGraphic.h"
+#include "platform/scenario/GraphicRowArgs.h"
 
 namespace scenario {
 
-class CommandBg : public ScenarioCommand {
+class CommandBg : public CommandGraphic {
 public:
     CommandBg(const CommandRow& row, const SettingSheets& settings);
 
@@ -24,6 +26,7 @@ public:
 
     // The picture it draws (empty for an unknown label): what to preload.
     const std::string& FileName() const { return fileName_; }
+    std::vector<std::string> Pictures() const override;
 
 private:
     std::vector<std::string> Problems(const SettingSheets& settings) const;
@@ -32,6 +35,7 @@ private:
     std::string layer_;
     std::string fileName_;
     float fadeTime_;
+    GraphicRowArgs::Position position_;
 };
 
 }  // namespace scenario

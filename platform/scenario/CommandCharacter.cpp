@@ -7,12 +7,13 @@
 namespace scenario {
 
 CommandCharacter::CommandCharacter(const CommandRow& row, const SettingSheets& settings)
-    : ScenarioCommand(row),
+    : CommandGraphic(row),
       label_(row.ParseCell<std::string>("Arg1")),
       pattern_(row.Arg(2)),
       layer_(row.Arg(3)),
       layerGiven_(!layer_.empty()),
-      fadeTime_(GraphicRowArgs::FadeTime(row)) {
+      fadeTime_(GraphicRowArgs::FadeTime(row)),
+      position_(GraphicRowArgs::PositionOf(row)) {
     if (!layerGiven_)
         if (const LayerSetting* layer = settings.DefaultLayer(LayerType::Character))
             layer_ = layer->name;
@@ -41,8 +42,15 @@ void CommandCharacter::Lint(const LintContext& context, std::vector<std::string>
 }
 
 void CommandCharacter::DoCommand(ScenarioEngine& engine) {
-    if (GraphicManager* graphics = GraphicRowArgs::Graphics(engine, *this))
-        graphics->Draw(layer_, label_, {fileName_, fadeTime_});
+    GraphicManager* graphics = GraphicRowArgs::Graphics(engine, *this);
+    if (!graphics) return;
+    if (engine::SceneObject* drawn = graphics->Draw(layer_, label_, {fileName_, fadeTime_}))
+        position_.ApplyTo(*drawn);
+}
+
+std::vector<std::string> CommandCharacter::Pictures() const {
+    if (fileName_.empty()) return {};
+    return {fileName_};
 }
 
 }  // namespace scenario

@@ -84,11 +84,11 @@ void CommandParser::ParseSheet(const Sheet& sheet,
         }
         if (commandCell.empty()) {
             bool any = false;
-            for (const std::string& cell : sheetRow.cells) any = any || !cell.empty();
+            for (std::string_view cell : sheetRow.cells) any = any || !cell.empty();
             if (!any) continue;
         }
 
-        CommandRow row(origin, columns, sheetRow);
+        CommandRow row(origin, sheetRow);
         name.assign(commandCell);
         std::unique_ptr<ScenarioCommand> command;
         try {
@@ -162,8 +162,7 @@ void CommandParser::ParseSheet(const Sheet& sheet,
     // The sheet's own end: running off it ends the scenario instead of entering the next.
     SheetRow endRow;
     endRow.line = lastLine + 1;
-    size_t end =
-        script.Add(std::make_unique<CommandEndScenario>(CommandRow(origin, columns, endRow)));
+    size_t end = script.Add(std::make_unique<CommandEndScenario>(CommandRow(origin, endRow)));
     for (CommandIf* open : openIfs) {
         script.AddError(open->ToErrorString("If is not closed by EndIf"));
         open->Close(end);

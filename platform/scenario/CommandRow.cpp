@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace scenario {
@@ -37,40 +38,39 @@ CommandRow::Columns CommandRow::ResolveColumns(const Sheet& sheet) {
     return c;
 }
 
+bool CommandRow::Origin::Holds(const SheetCells& cells) const {
+    if (!block || !cells.IsView()) return false;
+    // Compared as addresses: the record may belong to another sheet's block.
+    const auto at = reinterpret_cast<std::uintptr_t>(cells.Record());
+    const auto begin = reinterpret_cast<std::uintptr_t>(block->data());
+    return at >= begin && at < begin + block->size() * sizeof(uint32_t);
+}
+
 std::shared_ptr<const CommandRow::Origin> CommandRow::OriginOf(const Sheet& sheet) {
-    return std::make_shared<const Origin>(Origin{sheet.Name(), sheet.File()});
+    const Columns c = ResolveColumns(sheet);
+    const std::array<std::optional<size_t>, kSlots> columns = {
+        c.command, c.args[0], c.args[1], c.args[2], c.args[3],
+        c.args[4], c.args[5], c.text,    c.voice,   c.pageCtrl};
+    auto origin = std::make_shared<Origin>();
+    origin->sheetName = sheet.Name();
+    origin->file = sheet.File();
+    for (size_t i = 0; i < kSlots; ++i)
+        if (columns[i]) origin->slots[i] = *columns[i];
+    origin->block = sheet.Block();
+    return origin;
 }
 
 CommandRow::CommandRow(const Sheet& sheet, const SheetRow& row)
-    : CommandRow(OriginOf(sheet), ResolveColumns(sheet), row) {}
+    : CommandRow(OriginOf(sheet), row) {}
 
-CommandRow::CommandRow(std::shared_ptr<const Origin> origin, const Columns& columns,
-                       const SheetRow& row) {
-    auto cells = std::make_shared<Cells>();
-    cells->origin = std::move(origin);
-    cells->line = row.line;
-    const std::array<std::optional<size_t>, kSlots> slots = {
-        columns.command, columns.args[0], columns.args[1], columns.args[2], columns.args[3],
-        columns.args[4], columns.args[5], columns.text,    columns.voice,   columns.pageCtrl};
-    size_t size = 0;
-    for (const auto& column : slots) size += row.Cell(column).size();
-    cells->buffer.reserve(size);
-    for (size_t i = 0; i < kSlots; ++i) {
-        cells->bounds[i] = static_cast<uint32_t>(cells->buffer.size());
-        cells->buffer.append(row.Cell(slots[i]));
-    }
-    cells->bounds[kSlots] = static_cast<uint32_t>(cells->buffer.size());
-    cells_ = std::move(cells);
-}
+CommandRow::CommandRow(std::shared_ptr<const Origin> origin, const SheetRow& row)
+    : origin_(std::move(origin)),
+      cells_(origin_ && origin_->Holds(row.cells) ? row.cells : row.cells.Owned()),
+      line_(row.line) {}
 
 std::string_view CommandRow::Arg(int index) const {
     if (index < 1 || index > 6) throw std::out_of_range("CommandRow::Arg: columns are Arg1..Arg6");
     return Slot(static_cast<size_t>(index));
-}
-
-const CommandRow::Cells& CommandRow::EmptyCells() {
-    static const Cells empty;
-    return empty;
 }
 
 std::string_view CommandRow::Cell(std::string_view column) const {
@@ -84,11 +84,11 @@ std::string_view CommandRow::Cell(std::string_view column) const {
 }
 
 const std::string& CommandRow::SheetName() const {
-    return Data().origin ? Data().origin->sheetName : EmptyText();
+    return origin_ ? origin_->sheetName : EmptyText();
 }
 
 const std::string& CommandRow::File() const {
-    return Data().origin ? Data().origin->file : EmptyText();
+    return origin_ ? origin_->file : EmptyText();
 }
 
 std::string CommandRow::ErrorAt(std::string_view message) const {

@@ -8,8 +8,10 @@
 //   std::string label = row.ParseLabel("Arg3");           // "*Start" and "Start" -> "Start"
 //
 // A parse error throws CommandRowError whose what() is "file:line: message"; the parser
-// catches it, reports it and skips the row. Only the columns above are kept; a sheet's other
-// columns read as empty. Not supported: numbers with thousands separators or units.
+// catches it, reports it and skips the row. Only the columns above are read; a sheet's other
+// columns read as empty. A row views its sheet's cells and keeps their block alive, so a
+// command may outlive the Sheet object. Not supported: numbers with thousands separators or
+// units.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scenario/Sheet.h"
 
@@ -38,9 +41,21 @@ public:
         std::optional<size_t> voice;
         std::optional<size_t> pageCtrl;
     };
+    static constexpr size_t kSlots = 10;  // Command, Arg1..Arg6, Text, Voice, PageCtrl
+    // What the rows of one sheet share: where they come from, the places of the columns
+    // above, and the sheet's block of cells, which the rows view instead of copying.
     struct Origin {
         std::string sheetName;
         std::string file;
+        // Column places; a missing column reads past the end of every row.
+        std::array<size_t, kSlots> slots = [] {
+            std::array<size_t, kSlots> none;
+            none.fill(SIZE_MAX);
+            return none;
+        }();
+        std::shared_ptr<const std::vector<uint32_t>> block;
+
+        bool Holds(const SheetCells& cells) const;
     };
 
     static Columns ResolveColumns(const Sheet& sheet);
@@ -48,7 +63,8 @@ public:
 
     CommandRow() = default;
     CommandRow(const Sheet& sheet, const SheetRow& row);
-    CommandRow(std::shared_ptr<const Origin> origin, const Columns& columns, const SheetRow& row);
+    // `row` is a row of the origin's sheet (viewed) or any other row (copied).
+    CommandRow(std::shared_ptr<const Origin> origin, const SheetRow& row);
 
     std::string_view Command() const { return Slot(0); }
     std::string_view Arg(int index) const;  // 1..6
@@ -61,7 +77,7 @@ public:
 
     const std::string& SheetName() const;
     const std::string& File() const;
-    int Line() const { return Data().line; }
+    int Line() const { return line_; }
     // "file:line: message".
     std::string ErrorAt(std::string_view message) const;
 
@@ -84,25 +100,15 @@ public:
 private:
     [[noreturn]] void Fail(std::string_view column, std::string_view message) const;
 
-    // Shared, so that the parser, the factories and the command that keeps the row hold one
-    // copy, and all cells in one buffer: a story of 100,000 rows is 100,000 small blocks.
-    // Slots: Command, Arg1..Arg6, Text, Voice, PageCtrl.
-    static constexpr size_t kSlots = 10;
-    struct Cells {
-        std::shared_ptr<const Origin> origin;
-        int line = 0;
-        std::array<uint32_t, kSlots + 1> bounds{};
-        std::string buffer;
-    };
-    static const Cells& EmptyCells();
-    const Cells& Data() const { return cells_ ? *cells_ : EmptyCells(); }
     std::string_view Slot(size_t slot) const {
-        const Cells& c = Data();
-        return std::string_view(c.buffer).substr(c.bounds[slot],
-                                                 c.bounds[slot + 1] - c.bounds[slot]);
+        return origin_ ? cells_.At(origin_->slots[slot]) : std::string_view{};
     }
 
-    std::shared_ptr<const Cells> cells_;
+    // A command keeps its row: views into the sheet's block, so a story of 100,000 rows
+    // holds its text once.
+    std::shared_ptr<const Origin> origin_;
+    SheetCells cells_;
+    int line_ = 0;
 };
 
 template <>

@@ -7,12 +7,13 @@
 namespace scenario {
 
 CommandSprite::CommandSprite(const CommandRow& row, const SettingSheets& settings)
-    : ScenarioCommand(row),
+    : CommandGraphic(row),
       name_(row.ParseCell<std::string>("Arg1")),
       label_(row.IsEmpty("Arg2") ? name_ : std::string(row.Arg(2))),
       layer_(row.Arg(3)),
       layerGiven_(!layer_.empty()),
-      fadeTime_(GraphicRowArgs::FadeTime(row)) {
+      fadeTime_(GraphicRowArgs::FadeTime(row)),
+      position_(GraphicRowArgs::PositionOf(row)) {
     if (!layerGiven_)
         if (const LayerSetting* layer = settings.DefaultLayer(LayerType::Sprite))
             layer_ = layer->name;
@@ -36,8 +37,15 @@ void CommandSprite::Lint(const LintContext& context, std::vector<std::string>& p
 }
 
 void CommandSprite::DoCommand(ScenarioEngine& engine) {
-    if (GraphicManager* graphics = GraphicRowArgs::Graphics(engine, *this))
-        graphics->Draw(layer_, name_, {fileName_, fadeTime_});
+    GraphicManager* graphics = GraphicRowArgs::Graphics(engine, *this);
+    if (!graphics) return;
+    if (engine::SceneObject* drawn = graphics->Draw(layer_, name_, {fileName_, fadeTime_}))
+        position_.ApplyTo(*drawn);
+}
+
+std::vector<std::string> CommandSprite::Pictures() const {
+    if (fileName_.empty()) return {};
+    return {fileName_};
 }
 
 }  // namespace scenario

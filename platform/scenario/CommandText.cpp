@@ -1,20 +1,38 @@
 #include "platform/scenario/CommandText.h"
 
+#include "platform/engine/Log.h"
 #include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/ScenarioServices.h"
 #include "platform/scenario/SettingSheets.h"
+#include "platform/scenario/SoundManager.h"
 
 namespace scenario {
 
 CommandText::CommandText(const CommandRow& row, const SettingSheets& settings)
-    : ScenarioCommand(row) {
+    : ScenarioCommand(row), noWait_(row.PageCtrl() == kNoWait) {
     std::string_view label = row.Arg(1);
     if (!label.empty()) {
         std::string_view shown = settings.DisplayName(label);
         nameText_ = shown.empty() ? label : shown;
     }
+    if (std::string problem = PageCtrlProblem(); !problem.empty()) engine::Log::Error(problem);
+}
+
+std::string CommandText::PageCtrlProblem() const {
+    std::string_view control = Row().PageCtrl();
+    if (control.empty() || control == kNoWait) return {};
+    return ToErrorString("PageCtrl: '" + std::string(control) +
+                         "' is not a page control (leave it empty, or NoWait)");
 }
 
 void CommandText::DoCommand(ScenarioEngine& engine) {
+    // Before the page begins, so that whoever watches the page (the lip sync) already hears it.
+    if (!Row().Voice().empty() && !engine.IsSkip()) {
+        if (SoundManager* sound = ScenarioServices::Sound(engine))
+            sound->PlayVoice(CharacterLabel(), Row().Voice());
+        else
+            engine::Log::Error(ToErrorString("no sound manager to play the voice with"));
+    }
     if (Row().Text().empty()) return;
     engine.ShowText(CharacterLabel(), nameText_, Row().Text());
 }
@@ -26,10 +44,12 @@ bool CommandText::Wait(ScenarioEngine& engine) {
         page.ShowAll(engine.Now());
         page.End();
     }
-    return page.IsOpen();
+    return noWait_ ? page.IsSending() : page.IsOpen();
 }
 
 void CommandText::Lint(const LintContext& context, std::vector<std::string>& problems) const {
+    if (std::string problem = PageCtrlProblem(); !problem.empty())
+        problems.push_back(std::move(problem));
     std::string label(CharacterLabel());
     std::string pattern(Row().Arg(2));
     if (label.empty()) return;

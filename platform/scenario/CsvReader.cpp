@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <iterator>
 
 namespace scenario {
 
@@ -118,7 +118,9 @@ public:
     Scanner(std::string_view text, const std::string& file, std::vector<std::string>& errors)
         : text_(text), file_(file), errors_(errors) {}
 
-    void Run(std::vector<std::string>& header, std::vector<SheetRow>& rows) {
+    // Packs the data rows into `words` as SheetCells records, one PackedRow for each.
+    void Run(std::vector<std::string>& header, std::vector<uint32_t>& words,
+             std::vector<Sheet::PackedRow>& rows, size_t lines) {
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         bool haveHeader = false;
         size_t columns = 0;
@@ -140,6 +142,9 @@ public:
                 for (const Span& span : spans_) header.push_back(Cell(span));
                 columns = header.size();
                 CheckHeader(header, rowLine);
+                // A record is at most its row's text plus a count, an end per cell and a
+                // word of padding: with a row per line at most, the block never regrows.
+                words.reserve(text_.size() / 4 + lines * (columns + 2));
                 continue;
             }
             if (dropped) continue;
@@ -153,17 +158,18 @@ public:
                                    std::to_string(columns));
                 continue;
             }
-            // The cells are built in place in a list of exactly the size the row needs: one
-            // allocation for the list, at most one per cell, trailing empty cells cost nothing.
-            std::vector<std::string>& cells = rows.emplace_back(SheetRow{rowLine, {}}).cells;
-            cells.reserve(used);
-            for (size_t i = 0; i < used; ++i) {
+            // Cells are packed straight from the file's text; only those with "" escapes or
+            // CR inside are rewritten first (trailing empty cells are not stored).
+            views_.resize(used);
+            rewritten_.clear();
+            for (size_t i = 0; i < used; ++i)
+                if (spans_[i].special) rewritten_.push_back(Cell(spans_[i]));
+            for (size_t i = 0, special = 0; i < used; ++i) {
                 const Span& span = spans_[i];
-                if (span.special)
-                    cells.push_back(Cell(span));
-                else
-                    cells.emplace_back(text_.data() + span.begin, span.end - span.begin);
+                views_[i] = span.special ? std::string_view(rewritten_[special++])
+                                         : text_.substr(span.begin, span.end - span.begin);
             }
+            rows.push_back(Sheet::PackedRow{rowLine, SheetCells::Append(words, views_)});
         }
     }
 
@@ -324,13 +330,16 @@ private:
     size_t pos_ = 0;
     int line_ = 1;
     std::vector<Span> spans_;
+    std::vector<std::string_view> views_;
+    std::vector<std::string> rewritten_;
 };
 
 }  // namespace
 
 Sheet CsvReader::Read(std::string_view text, std::string file, std::vector<std::string>& errors) {
     std::vector<std::string> header;
-    std::vector<SheetRow> rows;
+    std::vector<uint32_t> words;
+    std::vector<Sheet::PackedRow> rows;
     // One row per line is the usual case; reserving for it avoids regrowing a large sheet.
     size_t lines = 1;
     if (!text.empty())
@@ -339,19 +348,31 @@ Sheet CsvReader::Read(std::string_view text, std::string file, std::vector<std::
              p = static_cast<const char*>(hit) + 1)
             ++lines;
     rows.reserve(lines);
-    Scanner(text, file, errors).Run(header, rows);
+    Scanner(text, file, errors).Run(header, words, rows, lines);
+    words.shrink_to_fit();
     std::string name = std::filesystem::path(file).stem().string();
-    return Sheet(std::move(name), std::move(file), std::move(header), std::move(rows));
+    return Sheet(std::move(name), std::move(file), std::move(header), std::move(words), rows);
 }
 
 std::optional<Sheet> CsvReader::ReadFile(const std::filesystem::path& path, std::string file,
                                          std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         errors.push_back(file + ": cannot be read");
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a character at a time was a tenth of a large story's boot.
+    std::string text;
+    const std::streamoff size = in.tellg();
+    if (size >= 0) {
+        text.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();  // not seekable (a pipe): read it as a stream
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         errors.push_back(file + ": cannot be read");
         return std::nullopt;

@@ -6,8 +6,18 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Rx.h"
+#include "platform/scenario/ScenarioSaves.h"
 
 namespace scenario {
+
+void GalleryScreen::SetSaves(ScenarioSaves* saves) {
+    scenarioSaves_ = saves;
+}
+
+SaveManager* GalleryScreen::CurrentSaveManager() const {
+    if (ScenarioSaves* saves = scenarioSaves_.Get()) return saves->Manager();
+    return saves_;
+}
 
 void GalleryScreen::OnOpenScreen() {
     if (!bound_) {
@@ -20,8 +30,8 @@ void GalleryScreen::OnOpenScreen() {
 
 void GalleryScreen::Refresh() {
     SystemSaveData system;
-    if (saves_)
-        if (auto read = saves_->ReadSystemData(); read.Ok()) system = std::move(*read.value);
+    if (SaveManager* saves = CurrentSaveManager())
+        if (auto read = saves->ReadSystemData(); read.Ok()) system = std::move(*read.value);
     items_.clear();
     if (_eventPictures.empty()) {
         for (const std::string& seen : system.seenEventPictures) items_.push_back({seen, true});

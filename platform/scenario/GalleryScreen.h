@@ -9,9 +9,10 @@
 //
 // Rows are built in code under `_list` as "Picture<i>": an Image (the picture loaded from
 // `_picturePrefix` + name through engine::Resources::Current() when seen) and a Button that is
-// interactable only when seen. With `_eventPictures` empty, every seen picture is listed. The
-// save manager must outlive the screen, or be unset first. An unreadable system record lists
-// nothing as seen (SaveManager keeps the record).
+// interactable only when seen. With `_eventPictures` empty, every seen picture is listed. A
+// save manager set directly must outlive the screen, or be unset first; SetSaves reads
+// through the ScenarioSaves instead. An unreadable system record lists nothing as seen
+// (SaveManager keeps the record).
 // Not supported: paging, pictures with variants.
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@
 
 namespace scenario {
 
+class ScenarioSaves;
+
 struct GalleryItem {
     std::string picture;
     bool seen = false;
@@ -35,6 +38,10 @@ struct GalleryItem {
 class GalleryScreen : public ScreenView {
 public:
     void SetSaveManager(SaveManager* saves) { saves_ = saves; }
+    // Reads through the saves' manager at each refresh: none once they are closed or gone.
+    void SetSaves(ScenarioSaves* saves);
+    // What the screen reads now: the saves' manager, else the one set.
+    SaveManager* CurrentSaveManager() const;
     void Refresh();
     const std::vector<GalleryItem>& Items() const { return items_; }
     // Publishes a seen picture's name; false for one not seen or not listed.
@@ -52,6 +59,7 @@ protected:
 
 private:
     SaveManager* saves_ = nullptr;
+    engine::Handle<ScenarioSaves> scenarioSaves_;
     std::vector<GalleryItem> items_;
     std::vector<engine::Handle<engine::SceneObject>> rows_;
     bool bound_ = false;

@@ -4,16 +4,20 @@
 
 #include "platform/engine/ImageDecoder.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ParticleEffect.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/AssetFileManager.h"
+#include "platform/scenario/CommandGraphic.h"
+#include "platform/scenario/ScenarioScript.h"
 
 namespace scenario {
 
 GraphicManager::PictureLoader GraphicManager::LocalPictures(std::filesystem::path folder) {
+    // Null entries are files known to fail: one error line for the loader's life.
     auto cache = std::make_shared<std::unordered_map<std::string, TexturePtr>>();
-    return [folder = std::move(folder), cache](const std::string& fileName,
-                                               std::function<void(TexturePtr)> done) {
+    auto load = [folder, cache](const std::string& fileName, std::function<void(TexturePtr)> done) {
         auto it = cache->find(fileName);
         if (it == cache->end()) {
             std::string error;
@@ -24,18 +28,35 @@ GraphicManager::PictureLoader GraphicManager::LocalPictures(std::filesystem::pat
         }
         done(it->second);
     };
+    // Decoding every picture at boot would hold them all in memory; finding a missing one
+    // early is what helps.
+    auto prefetch = [folder, cache](const std::string& fileName) {
+        if (cache->contains(fileName)) return;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(folder / fileName, ec)) return;
+        engine::Log::Error("picture " + fileName + ": no such file in " + folder.string());
+        cache->emplace(fileName, nullptr);
+    };
+    return {std::move(load), std::move(prefetch)};
 }
 
 GraphicManager::PictureLoader GraphicManager::AssetPictures(AssetFileManager& files,
                                                             std::string assetRoot) {
     while (!assetRoot.empty() && assetRoot.back() == '/') assetRoot.pop_back();
-    return [&files, assetRoot = std::move(assetRoot)](const std::string& fileName,
-                                                      std::function<void(TexturePtr)> done) {
-        // Completions come only after a successful load; a failure is the load-error
-        // handler's to retry, and the object stays without a picture until then.
-        files.Load(files.File(assetRoot + "/" + fileName),
-                   [done = std::move(done)](AssetFile& file) { done(file.Texture()); });
+    auto load = [&files, assetRoot](const std::string& fileName,
+                                    std::function<void(TexturePtr)> done) {
+        // With a load-error handler a failure is the handler's to retry, and the object stays
+        // without a picture until then; without one the failure ends the wait.
+        auto shared = std::make_shared<std::function<void(TexturePtr)>>(std::move(done));
+        files.Load(
+            files.File(assetRoot + "/" + fileName),
+            [shared](AssetFile& file) { (*shared)(file.Texture()); },
+            [shared](AssetFile&) { (*shared)(nullptr); });
     };
+    auto prefetch = [&files, assetRoot](const std::string& fileName) {
+        files.Prefetch(files.File(assetRoot + "/" + fileName));
+    };
+    return {std::move(load), std::move(prefetch)};
 }
 
 void GraphicManager::SetTexture(const std::string& fileName, TexturePtr texture) {
@@ -43,10 +64,41 @@ void GraphicManager::SetTexture(const std::string& fileName, TexturePtr texture)
 }
 
 void GraphicManager::Preload(const std::string& fileName) {
-    if (fileName.empty() || !loader_ || textures_.contains(fileName)) return;
-    loader_(fileName, [self = engine::Handle<GraphicManager>(*this), fileName](TexturePtr texture) {
-        if (self && texture) self->textures_.emplace(fileName, std::move(texture));
-    });
+    if (fileName.empty() || textures_.contains(fileName)) return;
+    if (!loader_.prefetch && !loader_.load) return;
+    if (!preloaded_.insert(fileName).second) return;
+    if (loader_.prefetch) {
+        loader_.prefetch(fileName);
+        return;
+    }
+    if (!loader_.load) return;
+    loader_.load(fileName,
+                 [self = engine::Handle<GraphicManager>(*this), fileName](TexturePtr texture) {
+                     if (self && texture) self->textures_.emplace(fileName, std::move(texture));
+                 });
+}
+
+size_t GraphicManager::PreloadScript(const ScenarioScript& script) {
+    size_t asked = 0;
+    engine::Resources* resources = engine::Resources::Current();
+    for (const auto& command : script.Commands()) {
+        const auto* graphic = dynamic_cast<const CommandGraphic*>(command.get());
+        if (!graphic) continue;
+        for (const std::string& picture : graphic->Pictures()) {
+            const size_t before = preloaded_.size();
+            Preload(picture);
+            asked += preloaded_.size() - before;
+        }
+        for (const std::string& path : graphic->Templates()) {
+            if (path.empty() || !resources || !preloadedTemplates_.insert(path).second) continue;
+            ++asked;
+            // Resources keeps what it has loaded; the draw then finds it there.
+            resources->LoadAsync(path)
+                .Subscribe([](const engine::Resources::TemplatePtr&) {})
+                .AddTo(*this);
+        }
+    }
+    return asked;
 }
 
 float GraphicManager::AdjustedFadeTime(float seconds) const {
@@ -116,6 +168,21 @@ std::string GraphicManager::DefaultLayerName(LayerType type) const {
     return {};
 }
 
+engine::SceneObject* GraphicManager::Keep(LayerEntry& layer, std::string_view objectName,
+                                          const std::string& fileName, bool particle,
+                                          float fadeTime, Placement& placement) {
+    auto same = std::find_if(layer.drawn.begin(), layer.drawn.end(),
+                             [&](const Drawn& d) { return d.name == objectName && d.object; });
+    if (same != layer.drawn.end()) {
+        if (same->fileName == fileName && same->particle == particle) return same->object.Get();
+        placement = {true, same->object->LocalPosition(), same->object->LocalScale()};
+        FadeOutAndDestroy(*same, same->particle ? 0.0f : fadeTime);
+        layer.drawn.erase(same);
+    }
+    std::erase_if(layer.drawn, [](const Drawn& d) { return !d.object; });
+    return nullptr;
+}
+
 engine::SceneObject* GraphicManager::Draw(std::string_view layerName, std::string_view objectName,
                                           const GraphicDraw& draw) {
     LayerEntry* layer = FindLayer(layerName);
@@ -125,16 +192,13 @@ engine::SceneObject* GraphicManager::Draw(std::string_view layerName, std::strin
         return nullptr;
     }
     float fadeTime = AdjustedFadeTime(draw.fadeTime);
-    auto same = std::find_if(layer->drawn.begin(), layer->drawn.end(),
-                             [&](const Drawn& d) { return d.name == objectName && d.object; });
-    if (same != layer->drawn.end()) {
-        if (same->fileName == draw.fileName) return same->object.Get();
-        FadeOutAndDestroy(*same, fadeTime);
-        layer->drawn.erase(same);
-    }
-    std::erase_if(layer->drawn, [](const Drawn& d) { return !d.object; });
+    Placement placement;
+    if (engine::SceneObject* kept =
+            Keep(*layer, objectName, draw.fileName, false, fadeTime, placement))
+        return kept;
 
     engine::SceneObject& object = layer->object->CreateChild(std::string(objectName));
+    placement.ApplyTo(object);
     auto& image = object.AddComponent<engine::Image>();
     image.SetRaycastTarget(false);
     image.SetEnabled(false);
@@ -142,6 +206,45 @@ engine::SceneObject* GraphicManager::Draw(std::string_view layerName, std::strin
     layer->drawn.push_back({std::string(objectName), draw.fileName, object});
     StartFade(object, 0.0f, 1.0f, fadeTime, false);
     ShowPicture(object, draw.fileName);
+    return &object;
+}
+
+engine::SceneObject* GraphicManager::DrawParticle(std::string_view layerName,
+                                                  std::string_view objectName,
+                                                  const std::string& templatePath) {
+    const std::string what = "particle '" + std::string(objectName) + "'";
+    LayerEntry* layer = FindLayer(layerName);
+    if (!layer) {
+        engine::Log::Error(what + ": no layer '" + std::string(layerName) +
+                           "' in the layer setting");
+        return nullptr;
+    }
+    Placement placement;
+    if (engine::SceneObject* kept = Keep(*layer, objectName, templatePath, true, 0.0f, placement)) {
+        for (auto* effect : kept->GetComponentsInChildren<engine::ParticleEffect>())
+            effect->Play(false);
+        return kept;
+    }
+    engine::Resources* resources = engine::Resources::Current();
+    if (!resources) {
+        engine::Log::Error(what + ": no resources to load '" + templatePath + "' from");
+        return nullptr;
+    }
+    engine::Resources::TemplatePtr found =
+        templatePath.empty() ? nullptr : resources->Load(templatePath);
+    if (!found) {
+        engine::Log::Error(what + ": template '" + templatePath + "' does not load");
+        return nullptr;
+    }
+    engine::SceneObject& object = found->Instantiate(GetWorld(), layer->object.Get());
+    object.SetName(std::string(objectName));
+    placement.ApplyTo(object);
+    // So that taking it off goes the way every drawn object goes.
+    if (!object.GetComponent<engine::CanvasGroup>())
+        object.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
+    layer->drawn.push_back({std::string(objectName), templatePath, object, true});
+    for (auto* effect : object.GetComponentsInChildren<engine::ParticleEffect>())
+        effect->Play(false);
     return &object;
 }
 
@@ -169,8 +272,8 @@ void GraphicManager::ShowPicture(engine::SceneObject& object, const std::string&
     if (fileName.empty()) return;
     if (auto it = textures_.find(fileName); it != textures_.end()) {
         apply(it->second);
-    } else if (loader_) {
-        loader_(fileName, std::move(apply));
+    } else if (loader_.load) {
+        loader_.load(fileName, std::move(apply));
     } else if (!missingReported_[fileName]) {
         missingReported_[fileName] = true;
         engine::Log::Error("picture " + fileName + ": not given and no picture loader set");

@@ -8,29 +8,42 @@
 //   graphics.RebuildLayers(settings);
 //   graphics.Draw("Bg", scenario::GraphicManager::kBackgroundObjectName,
 //                 {"Texture/Bg/Cafe.png", 0.5f});          // fades in over half a second
+//   graphics.DrawParticle("Sprite", "Sakura", "Particles/Sakura");
 //   graphics.FadeOutAllCharacters(0.2f);
+//   graphics.PreloadScript(engine.Script());                // after boot and each chapter
 //
 // Groups are the layers of one type (Bg, Character, Sprite); a group's default layer is the
 // one of the lowest order. The background is the object kBackgroundObjectName on its layer.
 // Drawing a name that is already on the layer with another picture fades the old object
-// out while the new one fades in; with the same picture it keeps the object. While the
-// skip query answers true every fade time is 0 and fades under way finish at once.
+// out while the new one fades in at the old one's place and scale; with the same picture it
+// keeps the object. While the skip query answers true every fade time is 0 and fades under
+// way finish at once.
 //
 // Pictures: textures given to SetTexture first, then the picture loader (LocalPictures
 // decodes below a folder; AssetPictures goes through the AssetFileManager, so a remote
 // picture shows once it has loaded). An object whose picture is missing or still loading
 // keeps its Image disabled rather than showing a plain rectangle. Completions hold handles,
-// so an object destroyed before its picture arrives is simply skipped.
+// so an object destroyed before its picture arrives is simply skipped. Preloading asks the
+// loader's prefetch once per file (AssetPictures: into the disk cache, nothing held in
+// memory; LocalPictures: a check that the file is there); a loader without one loads the
+// picture and keeps the texture.
+//
+// Particles are copies of a template (through engine::Resources::Current()) named like the
+// object; every ParticleEffect in the copy plays. Drawing the same name with the same
+// template plays it again. Event pictures are announced on OnEventPictureShown so that the
+// save data can mark them seen.
 //
 // Rebuilding keeps the layers whose names remain (with what is drawn on them), adds the new
 // ones, removes the rest and puts them in order again. Not supported: nested layers,
-// cross-fading two pictures inside one object, animated pictures.
+// cross-fading two pictures inside one object, animated pictures, fading particles.
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/CanvasGroup.h"
@@ -39,11 +52,14 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Texture.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/Subject.h"
 #include "platform/scenario/SettingSheets.h"
 
 namespace scenario {
 
 class AssetFileManager;
+class ScenarioScript;
 
 // What to draw: a picture below the asset root and how long it takes to fade in.
 struct GraphicDraw {
@@ -56,21 +72,43 @@ public:
     static constexpr std::string_view kBackgroundObjectName = "BG";
 
     using TexturePtr = std::shared_ptr<const engine::Texture>;
-    // Calls `done` with the texture (null on failure), now or later on the main thread.
-    using PictureLoader =
-        std::function<void(const std::string& fileName, std::function<void(TexturePtr)> done)>;
+    // Where pictures come from. `load` calls `done` with the texture (null on failure), now
+    // or later on the main thread; `prefetch`, when set, makes a later load quick without
+    // holding the picture in memory.
+    struct PictureLoader {
+        using Load =
+            std::function<void(const std::string& fileName, std::function<void(TexturePtr)> done)>;
+        using Prefetch = std::function<void(const std::string& fileName)>;
+
+        PictureLoader() = default;
+        // Implicit, so that a plain load function is a loader without a prefetch.
+        template <typename F>
+        requires std::is_constructible_v<Load, F> PictureLoader(F f) : load(std::move(f)) {}
+        PictureLoader(Load l, Prefetch p) : load(std::move(l)), prefetch(std::move(p)) {}
+
+        Load load;
+        Prefetch prefetch;
+    };
 
     // Decodes `folder`/fileName (PNG or JPEG) once per file; a failure is one error line and
     // stays a failure for the loader's life.
     static PictureLoader LocalPictures(std::filesystem::path folder);
-    // Loads `assetRoot`/fileName through `files`, which must outlive every load started.
+    // Loads `assetRoot`/fileName through `files`, which must outlive every load started; a
+    // load that fails for good (no load-error handler, a refused path) delivers null.
     static PictureLoader AssetPictures(AssetFileManager& files, std::string assetRoot);
 
-    void SetPictureLoader(PictureLoader loader) { loader_ = std::move(loader); }
+    // What was preloaded through the previous loader is asked for again.
+    void SetPictureLoader(PictureLoader loader) {
+        loader_ = std::move(loader);
+        preloaded_.clear();
+    }
     // A picture known without loading (generated art, headless runs).
     void SetTexture(const std::string& fileName, TexturePtr texture);
-    // Starts loading a picture so that a later Draw shows it at once; the texture is kept.
+    // Asks for a picture once so that a later Draw does not wait (see the header note).
     void Preload(const std::string& fileName);
+    // Preloads the pictures and templates of every drawing command of the script; what was
+    // asked for before is not asked again. Returns how many were newly asked for.
+    size_t PreloadScript(const ScenarioScript& script);
     void SetSkipQuery(std::function<bool()> isSkipping) { isSkipping_ = std::move(isSkipping); }
     bool IsSkipping() const { return isSkipping_ && isSkipping_(); }
     // 0 while skipping, else `seconds` (negative counts as 0).
@@ -89,6 +127,10 @@ public:
                               const GraphicDraw& draw);
     // Into the group's default layer when `layerName` is empty.
     engine::SceneObject* DrawBackground(std::string_view layerName, const GraphicDraw& draw);
+    // A copy of the template `templatePath` named `objectName`, its effects playing. Null,
+    // with an error line, without such a layer or template.
+    engine::SceneObject* DrawParticle(std::string_view layerName, std::string_view objectName,
+                                      const std::string& templatePath);
     // Front-most layer first; objects on their way out are not found.
     engine::SceneObject* Find(std::string_view objectName) const;
     engine::SceneObject* FindInGroup(LayerType type, std::string_view objectName) const;
@@ -103,6 +145,9 @@ public:
     // reads the mode, the manager draws the same either way.
     bool IsEventMode() const { return eventMode_; }
     void SetEventMode(bool on) { eventMode_ = on; }
+    // The event picture's file label, each time one is shown (also again).
+    rx::Observable<std::string> OnEventPictureShown() const { return eventShown_.AsObservable(); }
+    void AnnounceEventPicture(const std::string& label) { eventShown_.OnNext(label); }
 
 protected:
     void Update() override;
@@ -110,8 +155,9 @@ protected:
 private:
     struct Drawn {
         std::string name;
-        std::string fileName;
+        std::string fileName;  // the template path for a particle
         engine::Handle<engine::SceneObject> object;
+        bool particle = false;
     };
     struct LayerEntry {
         LayerSetting setting;
@@ -126,6 +172,22 @@ private:
     };
 
     LayerEntry* FindLayer(std::string_view name);
+    // Where an object that another one replaces stood.
+    struct Placement {
+        bool replaced = false;
+        engine::Vec2 position{0.0f, 0.0f};
+        engine::Vec2 scale{1.0f, 1.0f};
+        void ApplyTo(engine::SceneObject& object) const {
+            if (!replaced) return;
+            object.SetLocalPosition(position);
+            object.SetLocalScale(scale);
+        }
+    };
+    // The object already showing `fileName` under that name, else null after fading out the
+    // one of that name (its place goes to `placement`).
+    engine::SceneObject* Keep(LayerEntry& layer, std::string_view objectName,
+                              const std::string& fileName, bool particle, float fadeTime,
+                              Placement& placement);
     const LayerEntry* FindLayer(std::string_view name) const;
     void ShowPicture(engine::SceneObject& object, const std::string& fileName);
     void StartFade(engine::SceneObject& object, float from, float to, float seconds,
@@ -139,9 +201,12 @@ private:
     std::vector<Fade> fades_;
     std::unordered_map<std::string, TexturePtr> textures_;
     std::unordered_map<std::string, bool> missingReported_;  // without a loader
+    std::unordered_set<std::string> preloaded_;
+    std::unordered_set<std::string> preloadedTemplates_;
     PictureLoader loader_;
     std::function<bool()> isSkipping_;
     bool eventMode_ = false;
+    rx::Subject<std::string> eventShown_;
 };
 
 }  // namespace scenario

@@ -1,8 +1,10 @@
 #include "platform/scenario/GraphicRowArgs.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/scenario/ScenarioCommand.h"
 #include "platform/scenario/ScenarioServices.h"
 
@@ -13,6 +15,29 @@ float GraphicRowArgs::FadeTime(const CommandRow& row) {
     if (!std::isfinite(seconds) || seconds < 0.0f)
         throw CommandRowError(row.ErrorAt("Arg6: a fade time must be 0 seconds or more"));
     return seconds;
+}
+
+GraphicRowArgs::Position GraphicRowArgs::PositionOf(const CommandRow& row) {
+    const auto read = [&](const char* column, const char* axis) -> std::optional<float> {
+        if (row.IsEmpty(column)) return std::nullopt;
+        float value = row.ParseCell<float>(column);
+        if (!std::isfinite(value))
+            throw CommandRowError(row.ErrorAt(std::string(column) + ": the " + axis +
+                                              " position must be a finite number"));
+        return value;
+    };
+    Position position;
+    position.x = read("Arg4", "X");
+    position.y = read("Arg5", "Y");
+    return position;
+}
+
+void GraphicRowArgs::Position::ApplyTo(engine::SceneObject& object) const {
+    if (!x && !y) return;
+    engine::Vec2 at = object.LocalPosition();
+    if (x) at.x = *x;
+    if (y) at.y = *y;
+    object.SetLocalPosition(at);
 }
 
 GraphicManager* GraphicRowArgs::Graphics(const ScenarioEngine& engine,

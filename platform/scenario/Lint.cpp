@@ -4,10 +4,13 @@
 #include <charconv>
 #include <utility>
 
+#include "platform/engine/EngineComponents.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/ParamSheetLoader.h"
+#include "platform/scenario/ScenarioComponents.h"
 #include "platform/scenario/ScenarioData.h"
 #include "platform/scenario/ScenarioEngine.h"
 
@@ -57,6 +60,13 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder) 
     engine::World& world = host.GetWorld();
     const Manifest* manifest = data.GetManifest();
     {
+        // The start scene is read as the game reads it: with every component type the
+        // platform knows and the templates folder for the objects it copies in.
+        engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+        engine::RegisterEngineComponents(registry);
+        RegisterScenarioComponents(registry);
+        if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
+        engine::Resources resources(data.TemplatesFolder(), world.Scheduler());
         // Scene problems are lint findings too; keep them off the console twice.
         engine::LogCapture capture;
         if (manifest && !manifest->startScene.empty())

@@ -5,9 +5,19 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Rx.h"
+#include "platform/scenario/ScenarioSaves.h"
 #include "platform/scenario/ScenarioUi.h"
 
 namespace scenario {
+
+void LoadScreen::SetSaves(ScenarioSaves* saves) {
+    scenarioSaves_ = saves;
+}
+
+SaveManager* LoadScreen::CurrentSaveManager() const {
+    if (ScenarioSaves* saves = scenarioSaves_.Get()) return saves->Manager();
+    return saves_;
+}
 
 void LoadScreen::OnOpenScreen() {
     if (!bound_) {
@@ -25,7 +35,8 @@ std::string LoadScreen::RowText(const SaveSlotInfo& slot) const {
     LocalizedTexts fallback;
     const LocalizedTexts& texts = ui ? ui->Texts() : fallback;
     if (slot.status == SaveStatus::UnsupportedVersion)
-        return text + texts.Format("UnsupportedSaveVersion", {slot.version});
+        return text + texts.Get("UnsupportedSaveVersion") + " (v" + std::to_string(slot.version) +
+               ")";
     return text + texts.Get("CorruptSaveData");
 }
 
@@ -33,7 +44,8 @@ void LoadScreen::Refresh() {
     for (auto& row : rows_)
         if (auto* o = row.Get()) GetWorld().Destroy(*o);
     rows_.clear();
-    slots_ = saves_ ? saves_->ListSlots() : std::vector<SaveSlotInfo>{};
+    SaveManager* saves = CurrentSaveManager();
+    slots_ = saves ? saves->ListSlots() : std::vector<SaveSlotInfo>{};
     if (auto* empty = _textEmpty.Get()) empty->Owner().SetActive(slots_.empty());
 
     engine::SceneObject& list = _list ? *_list.Get() : Owner();

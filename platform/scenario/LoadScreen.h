@@ -8,8 +8,9 @@
 //
 // Rows are built in code under `_list` as "Slot<n>" (a Button and a TextLabel). A slot that
 // cannot be read (damaged, from a newer build) is listed with the reason and cannot be
-// chosen, so a refused record is never handed on. The save manager must outlive the screen,
-// or be unset with SetSaveManager(nullptr) first.
+// chosen, so a refused record is never handed on. A save manager set directly must outlive
+// the screen, or be unset with SetSaveManager(nullptr) first; SetSaves reads through the
+// ScenarioSaves instead and lists nothing once they are closed or gone.
 // Not supported: saving into a slot, deleting, paging through many slots.
 #include <functional>
 #include <string>
@@ -24,9 +25,15 @@
 
 namespace scenario {
 
+class ScenarioSaves;
+
 class LoadScreen : public ScreenView {
 public:
     void SetSaveManager(SaveManager* saves) { saves_ = saves; }
+    // Reads through the saves' manager at each refresh: none once they are closed or gone.
+    void SetSaves(ScenarioSaves* saves);
+    // What the screen reads now: the saves' manager, else the one set.
+    SaveManager* CurrentSaveManager() const;
     void SetOnSelect(std::function<void(int slot)> onSelect) { onSelect_ = std::move(onSelect); }
 
     // Reads the slots again and rebuilds the rows (Open does it).
@@ -47,6 +54,7 @@ protected:
 
 private:
     SaveManager* saves_ = nullptr;
+    engine::Handle<ScenarioSaves> scenarioSaves_;
     std::function<void(int)> onSelect_;
     std::vector<SaveSlotInfo> slots_;
     std::vector<engine::Handle<engine::SceneObject>> rows_;

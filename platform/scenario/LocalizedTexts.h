@@ -3,7 +3,8 @@
 //
 //   scenario::LocalizedTexts texts;
 //   button.SetText(texts.Get("Retry"));                                   // "リトライ"
-//   engine::Log::Error(texts.Format("UnsupportedSaveVersion", {version}));
+//   texts.Set("Welcome", "おかえりなさい、{0}さん");
+//   label.SetText(texts.Format("Welcome", {playerName}));
 //   texts.Set("Retry", "もう一度");                                         // a game's own wording
 //
 // An id that is missing gives the id itself, so the player sees something and the fault

@@ -21,7 +21,7 @@ std::string Quoted(std::string_view s) {
 }
 
 bool IsBlank(const SheetRow& row) {
-    for (const std::string& cell : row.cells)
+    for (std::string_view cell : row.cells)
         if (!Trim(cell).empty()) return false;
     return true;
 }

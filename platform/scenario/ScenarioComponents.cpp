@@ -6,10 +6,13 @@
 #include "platform/scenario/GalleryScreen.h"
 #include "platform/scenario/LoadScreen.h"
 #include "platform/scenario/MainGameScreen.h"
+#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/ScenarioSaves.h"
 #include "platform/scenario/ScenarioStarter.h"
 #include "platform/scenario/ScenarioUi.h"
 #include "platform/scenario/ScreenManager.h"
 #include "platform/scenario/ScreenView.h"
+#include "platform/scenario/SelectionView.h"
 #include "platform/scenario/SystemDialog.h"
 #include "platform/scenario/TitleScreen.h"
 
@@ -74,8 +77,12 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Resource("_dialogTemplate", &ScenarioUi::_dialogTemplate)
         .Field("_headerVisible", &ScenarioUi::_headerVisible);
     registry.Register<ScenarioStarter>("ScenarioStarter")
+        .Field("_engine", &ScenarioStarter::_engine)
         .Field("title", &ScenarioStarter::title)
         .Field("_dataFolder", &ScenarioStarter::_dataFolder);
+    registry.Register<ScenarioSaves>("ScenarioSaves");
+    SelectionView::RegisterType(registry);
+    if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
 }
 
 }  // namespace scenario

@@ -43,6 +43,9 @@ public:
     const Sheet* ParameterSheet() const { return parameterSheet_ ? &*parameterSheet_ : nullptr; }
     const std::vector<TableSheet>& TableSheets() const { return tableSheets_; }
     const SettingSheets& Settings() const { return settings_; }
+    // Hand the sheets or settings over (the engine's boot); what is left here is empty.
+    std::vector<Sheet> TakeScenarioSheets() { return std::move(scenarioSheets_); }
+    SettingSheets TakeSettings() { return std::move(settings_); }
 
     std::filesystem::path TemplatesFolder() const;
     std::filesystem::path ScenesFolder() const;

@@ -1,14 +1,23 @@
 #include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/AssetFileManager.h"
+#include "platform/scenario/ChapterManager.h"
+#include "platform/scenario/DownloadScreen.h"
 #include "platform/scenario/GraphicManager.h"
+#include "platform/scenario/Manifest.h"
 #include "platform/scenario/RecordingSoundPlayer.h"
+#include "platform/scenario/ScenarioSaves.h"
 #include "platform/scenario/ScenarioServices.h"
+#include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/ScreenManager.h"
 #include "platform/scenario/SoundManager.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentData.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/CommandParser.h"
@@ -24,7 +33,10 @@ ScenarioEngine::ScenarioEngine() {
     selections_.SetJump([this](const std::string& label) { JumpToLabel(label); });
 }
 
-ScenarioEngine::~ScenarioEngine() = default;
+ScenarioEngine::~ScenarioEngine() {
+    chapterLoaded_.Dispose();
+    CloseSavesOnOwnDatabase();
+}
 
 void ScenarioEngine::Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params,
                           SettingSheets settings) {
@@ -45,7 +57,7 @@ bool ScenarioEngine::BootFromFolder(const std::filesystem::path& folder) {
 
     const Manifest* manifest = data.GetManifest();
     startLabel_ = manifest ? manifest->startLabel : std::string();
-    BuildScript(data.ScenarioSheets(), loader.Take(), data.Settings());
+    BuildScript(data.TakeScenarioSheets(), loader.Take(), data.TakeSettings());
     errors.insert(errors.end(), std::make_move_iterator(bootErrors_.begin()),
                   std::make_move_iterator(bootErrors_.end()));
     bootErrors_ = std::move(errors);
@@ -56,17 +68,170 @@ bool ScenarioEngine::BootFromFolder(const std::filesystem::path& folder) {
 void ScenarioEngine::AttachStockServices(const std::filesystem::path& folder) {
     // The scene may bring its own managers; otherwise pictures come from the data folder and
     // sound goes to the recording player until a host gives a real one.
+    std::vector<std::string> ignored;  // the boot has logged the manifest's errors
+    std::optional<Manifest> manifest = Manifest::Load(folder, ignored);
+    AttachSavesAndFiles(folder, manifest ? std::string_view(manifest->assetHost) : "",
+                        manifest ? std::string_view(manifest->platform) : "");
+
     GraphicManager* graphics = ScenarioServices::Graphics(*this);
+    if (!graphics) graphics = GetWorld().FindObjectOfType<GraphicManager>(true);
     if (!graphics) {
         graphics = &Owner().CreateChild("Graphics").AddComponent<GraphicManager>();
-        graphics->SetPictureLoader(GraphicManager::LocalPictures(folder));
+        assetPictures_ = files_ && !assetRoot_.empty();
+        graphics->SetPictureLoader(assetPictures_
+                                       ? GraphicManager::AssetPictures(*files_, assetRoot_)
+                                       : GraphicManager::LocalPictures(folder));
     }
     SoundManager* sound = ScenarioServices::Sound(*this);
+    if (!sound) sound = GetWorld().FindObjectOfType<SoundManager>(true);
     if (!sound)
         sound = &Owner().CreateChild("Sound").AddComponent<SoundManager>(
-            std::make_unique<RecordingSoundPlayer>(GetWorld().Clock()));
+            pendingPlayer_ ? std::move(pendingPlayer_)
+                           : std::make_unique<RecordingSoundPlayer>(GetWorld().Clock()));
+    else if (pendingPlayer_)
+        sound->SetPlayer(std::move(pendingPlayer_));
     ScenarioServices::Attach(*this, graphics, sound);
     graphics->RebuildLayers(settings_);
+    graphics->PreloadScript(script_);
+    // An event picture shown counts as seen for the gallery, whoever drew it.
+    eventPictures_ = graphics->OnEventPictureShown().Subscribe([this](const std::string& picture) {
+        if (ScenarioSaves* saves = Saves()) saves->MarkEventSeen(picture);
+    });
+}
+
+void ScenarioEngine::AttachSavesAndFiles(const std::filesystem::path& folder,
+                                         std::string_view manifestHost, std::string_view platform) {
+    // The database: the one set, else the one the scene's saves were opened on, else ours.
+    ScenarioSaves* saves = saves_.Get();
+    if (!saves) saves = GetWorld().FindObjectOfType<ScenarioSaves>(true);
+    engine::Database* db = db_ ? db_ : saves ? saves->Db() : nullptr;
+    if (!db) {
+        if (!ownedDb_)
+            ownedDb_ = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
+        db = ownedDb_.get();
+    }
+    if (!saves) saves = &Owner().CreateChild("Saves").AddComponent<ScenarioSaves>();
+    saves_ = engine::Handle<ScenarioSaves>(saves);
+    if (!saves->IsOpen()) saves->Open(*this, *db);
+
+    dataFolder_ = folder;
+    if (files_) return;  // a second boot keeps the loads and chapters it has
+    std::string host = assetHost_.empty() ? std::string(manifestHost) : assetHost_;
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    // "file:assets" names a folder of the data folder; loads want an absolute file URL.
+    if (host.starts_with("file:") && !host.starts_with("file://")) {
+        std::error_code ec;
+        std::filesystem::path dir = std::filesystem::absolute(folder, ec) / host.substr(5);
+        host = "file://" + std::filesystem::weakly_canonical(dir, ec).generic_string();
+    }
+    assetRoot_ = host.empty() ? std::string() : host + "/" + std::string(platform);
+    AssetFileSettings settings;
+    settings.assetHost = host;
+    settings.dataFolder = folder;
+    // Cached files sit beside the database that records them, so the two never disagree.
+    if (!db->Path().empty()) settings.cacheFolder = db->Path().parent_path() / "AssetCache";
+    files_ = std::make_unique<AssetFileManager>(GetWorld(), *db, std::move(settings));
+    chapters_ = std::make_unique<ChapterManager>(GetWorld(), *files_, assetRoot_, settings_);
+    chapterLoaded_ =
+        chapters_->OnChapterLoaded().Subscribe([this](const std::shared_ptr<const Chapter>& c) {
+            if (c) AddChapter(*c);
+        });
+    // Download screens that let go of the files of an earlier database take these.
+    if (ScreenManager* screens = Screens())
+        for (ScreenView* screen : screens->Screens())
+            if (auto* download = dynamic_cast<DownloadScreen*>(screen);
+                download && !download->Files())
+                download->SetAssetFileManager(files_.get());
+}
+
+void ScenarioEngine::SetDatabase(engine::Database* db) {
+    if (db == db_) return;
+    engine::Database* old = db_ ? db_ : ownedDb_.get();
+    db_ = db;
+    if (ScenarioSaves* saves = saves_.Get(); saves && old && saves->Db() == old) saves->Close();
+    ReleaseAssetServices();
+}
+
+void ScenarioEngine::ReleaseAssetServices() {
+    if (!files_) return;
+    chapterLoaded_.Dispose();
+    chapters_.reset();
+    if (ScreenManager* screens = Screens())
+        for (ScreenView* screen : screens->Screens())
+            if (auto* download = dynamic_cast<DownloadScreen*>(screen);
+                download && download->Files() == files_.get())
+                download->SetAssetFileManager(nullptr);
+    if (GraphicManager* graphics = Graphics(); graphics && assetPictures_)
+        graphics->SetPictureLoader(GraphicManager::LocalPictures(dataFolder_));
+    assetPictures_ = false;
+    files_.reset();
+    assetRoot_.clear();
+}
+
+void ScenarioEngine::SetSoundPlayer(std::unique_ptr<SoundPlayer> player) {
+    if (SoundManager* sound = Sound())
+        sound->SetPlayer(std::move(player));
+    else
+        pendingPlayer_ = std::move(player);
+}
+
+ScreenManager* ScenarioEngine::Screens() const {
+    ScenarioUi* ui = ScenarioUi::Find(GetWorld());
+    if (!ui) return nullptr;
+    if (auto* screens = ui->Owner().GetComponent<ScreenManager>()) return screens;
+    return ui->Owner().GetComponentInChildren<ScreenManager>(true);
+}
+
+ScenarioSaves* ScenarioEngine::Saves() const {
+    return saves_.Get();
+}
+
+SoundManager* ScenarioEngine::Sound() const {
+    return ScenarioServices::Sound(*this);
+}
+
+GraphicManager* ScenarioEngine::Graphics() const {
+    return ScenarioServices::Graphics(*this);
+}
+
+void ScenarioEngine::AddChapter(const Chapter& chapter) {
+    if (bootLoading_) {
+        engine::Log::Error("scenario: chapter " + chapter.url + " arrived before the boot");
+        return;
+    }
+    std::vector<std::string> repeated;  // the chapter's own read logged these
+    if (chapter.filesSheet) settings_.ReadFiles(*chapter.filesSheet, repeated);
+    if (chapter.layersSheet) settings_.ReadLayers(*chapter.layersSheet, repeated);
+    if (chapter.charactersSheet) settings_.ReadCharacters(*chapter.charactersSheet, repeated);
+    if (chapter.particlesSheet) settings_.ReadParticles(*chapter.particlesSheet, repeated);
+    for (const Sheet& sheet : chapter.scenarioSheets) {
+        if (FindSheet(sheet.Name())) {
+            engine::Log::Error(chapter.url + ": a sheet named \"" + sheet.Name() +
+                               "\" is loaded already; the chapter's copy is left out");
+            continue;
+        }
+        chapterSheets_.push_back(std::make_unique<Sheet>(sheet));
+    }
+
+    // The sheets before the chapter's build into the same commands at the same indices, so
+    // the place (next_, waitingIndex_) stays valid; the command now waiting or running is
+    // an object of the old script, kept alive until the story has moved past it.
+    std::vector<const Sheet*> sheets;
+    sheets.reserve(sheets_.size() + chapterSheets_.size());
+    for (const Sheet& sheet : sheets_) sheets.push_back(&sheet);
+    for (const auto& sheet : chapterSheets_) sheets.push_back(sheet.get());
+    ScenarioScript rebuilt = CommandParser(settings_).Parse(sheets);
+    const size_t known = script_.Errors().size();
+    for (size_t i = known; i < rebuilt.Errors().size(); ++i) {
+        engine::Log::Error(rebuilt.Errors()[i]);
+        bootErrors_.push_back(rebuilt.Errors()[i]);
+    }
+    if (waiting_ || running_) retired_.push_back(std::move(script_));
+    script_ = std::move(rebuilt);
+    if (GraphicManager* graphics = Graphics()) {
+        graphics->RebuildLayers(settings_);
+        graphics->PreloadScript(script_);
+    }
 }
 
 void ScenarioEngine::BuildScript(std::vector<Sheet> scenarioSheets, ScenarioParams params,
@@ -118,6 +283,8 @@ bool ScenarioEngine::StartNewGame() {
 const Sheet* ScenarioEngine::FindSheet(std::string_view name) const {
     for (const Sheet& sheet : sheets_)
         if (sheet.Name() == name) return &sheet;
+    for (const auto& sheet : chapterSheets_)
+        if (sheet->Name() == name) return sheet.get();
     return nullptr;
 }
 
@@ -332,6 +499,17 @@ void ScenarioEngine::Start() {
     if (bootLoading_ && !_dataPath.empty()) BootFromFolder(_dataPath);
 }
 
+void ScenarioEngine::CloseSavesOnOwnDatabase() {
+    // Saves written through our database must let it go before it closes.
+    ScenarioSaves* saves = saves_.Get();
+    if (saves && ownedDb_ && saves->Db() == ownedDb_.get()) saves->Close();
+}
+
+void ScenarioEngine::OnDestroy() {
+    ReleaseAssetServices();
+    CloseSavesOnOwnDatabase();
+}
+
 void ScenarioEngine::Update() {
     Step();
 }
@@ -388,6 +566,7 @@ void ScenarioEngine::Step() {
                                                 "loop?); going on next frame"));
             break;
         }
+        if (!retired_.empty() && !running_) retired_.clear();  // nothing of theirs runs now
         size_t index = next_++;
         ScenarioCommand* command = script_.Commands()[index].get();
         running_ = command;

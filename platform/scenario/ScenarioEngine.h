@@ -27,19 +27,35 @@
 // command's row and the count of sheet rows between them; ResumeAt skips that many rows only
 // when the sheet's hash still matches, else it resumes at the label (one log line).
 // ScenarioSaves keeps the saves; the time-stamp command refreshes the auto-save through
-// SetAutoSaveRefresh. Not supported yet: graphics and sound (their managers join later).
+// SetAutoSaveRefresh.
+//
+// A boot from a folder also gives the engine what the game reaches through it, unless the
+// scene brought them: the graphic and sound managers (pictures through AssetPictures when
+// an asset host is set, LocalPictures from the data folder otherwise; the sound player of
+// SetSoundPlayer, else a RecordingSoundPlayer), ScenarioSaves opened on the database, an
+// AssetFileManager and a ChapterManager. Set the database, asset host and sound player
+// before that boot. A chapter the ChapterManager loads is added to the running script and
+// the graphic layers are rebuilt with its settings.
+//   engine.SetDatabase(&db);              // null: the engine opens PersistentData's database
+//   engine.SetAssetHost("https://assets.example.jp/novel");   // replaces the manifest's
+//   engine.BootFromFolder("data");
+//   engine.Saves()->LoadAutoSave();
+// Not supported: a chapter's parameter or table sheets, removing a chapter, several engines.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Subject.h"
+#include "platform/rx/Subscription.h"
 #include "platform/rx/Unit.h"
 #include "platform/scenario/MessageWindowManager.h"
 #include "platform/scenario/ScenarioBacklog.h"
@@ -52,9 +68,19 @@
 
 namespace engine {
 class ComponentRegistry;
-}
+class Database;
+}  // namespace engine
 
 namespace scenario {
+
+class AssetFileManager;
+class ChapterManager;
+class GraphicManager;
+class ScenarioSaves;
+class ScreenManager;
+class SoundManager;
+class SoundPlayer;
+struct Chapter;
 
 struct TextEvent {
     std::string characterLabel;
@@ -150,6 +176,7 @@ public:
     ScenarioBacklog& Backlog() { return backlog_; }
     MessageWindowManager& MessageWindows() { return windows_; }
     SelectionManager& Selections() { return selections_; }
+    const SelectionManager& Selections() const { return selections_; }
     // Frame-clock seconds, as commands time themselves.
     double Now() const;
 
@@ -171,16 +198,47 @@ public:
     // After every Boot, once the sheets and parameters are in place.
     rx::Observable<rx::Unit> OnBoot() const { return boot_.AsObservable(); }
 
+    // Services; set these before BootFromFolder. The database must outlive the engine, or
+    // be replaced first: a change (null included) closes the saves opened on the old one and
+    // lets go of the asset files and chapters made on it (pictures then come from the data
+    // folder); the next folder boot makes new ones.
+    void SetDatabase(engine::Database* db);
+    // Empty keeps the manifest's. "file:assets" (no "//") names a folder of the data folder.
+    void SetAssetHost(std::string url) { assetHost_ = std::move(url); }
+    // After boot it goes to the sound manager at once.
+    void SetSoundPlayer(std::unique_ptr<SoundPlayer> player);
+    // The ScreenManager of the ScenarioUi in the loaded scenes; null without one.
+    ScreenManager* Screens() const;
+    // Null until a folder boot made them (or the scene brought them).
+    ScenarioSaves* Saves() const;
+    SoundManager* Sound() const;
+    GraphicManager* Graphics() const;
+    AssetFileManager* Files() const { return files_.get(); }
+    ChapterManager* Chapters() const { return chapters_.get(); }
+    // The asset host base joined with the manifest's platform folder; empty without a host.
+    const std::string& AssetRoot() const { return assetRoot_; }
+    // Adds the chapter's sheets to the script and its settings to Settings(), then rebuilds
+    // the graphic layers. A wait under way goes on. The chapter's sheet errors (a label that
+    // is taken, a jump to none) are logged and kept in BootErrors(); a sheet whose name is
+    // loaded already is left out. The ChapterManager's loads come here by themselves.
+    void AddChapter(const Chapter& chapter);
+
 protected:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void AdvancePage(double now);
     void ResetPlayState();
     // Gives the engine the stock graphic and sound managers unless the scene has them.
     void AttachStockServices(const std::filesystem::path& folder);
+    void CloseSavesOnOwnDatabase();
+    // Drops the asset files and chapters and everything that points at them.
+    void ReleaseAssetServices();
+    void AttachSavesAndFiles(const std::filesystem::path& folder, std::string_view manifestHost,
+                             std::string_view platform);
     void BuildScript(std::vector<Sheet> scenarioSheets, ScenarioParams params,
                      SettingSheets settings);
     // The index of the first row of `sheet` whose line is not before `line`.
@@ -222,6 +280,24 @@ private:
     rx::Subject<rx::Unit> end_;
     rx::Subject<rx::Unit> clear_;
     rx::Subject<rx::Unit> boot_;
+
+    // Declared in teardown order: the database goes after everything that uses it.
+    std::unique_ptr<engine::Database> ownedDb_;
+    engine::Database* db_ = nullptr;
+    std::string assetHost_;
+    std::string assetRoot_;
+    std::filesystem::path dataFolder_;
+    bool assetPictures_ = false;  // our graphic manager loads through files_
+    std::unique_ptr<SoundPlayer> pendingPlayer_;
+    engine::Handle<ScenarioSaves> saves_;
+    std::unique_ptr<AssetFileManager> files_;
+    std::unique_ptr<ChapterManager> chapters_;
+    rx::Subscription chapterLoaded_;
+    rx::Subscription eventPictures_;
+    // Chapter sheets keep their addresses: commands built from them may point into them.
+    std::vector<std::unique_ptr<Sheet>> chapterSheets_;
+    // Scripts replaced by AddChapter while one of their commands was running or waiting.
+    std::vector<ScenarioScript> retired_;
 };
 
 }  // namespace scenario

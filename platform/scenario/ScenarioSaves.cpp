@@ -1,5 +1,7 @@
 #include "platform/scenario/ScenarioSaves.h"
 
+#include <bit>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentData.h"
 #include "platform/engine/World.h"
+#include "platform/scenario/SaveByteReader.h"
+#include "platform/scenario/SaveByteWriter.h"
 #include "platform/scenario/SaveDataParticipant.h"
 
 namespace scenario {
@@ -16,6 +20,7 @@ ScenarioSaves::~ScenarioSaves() = default;
 
 bool ScenarioSaves::Open(ScenarioEngine& engine, engine::Database& db) {
     engine_ = engine::Handle<ScenarioEngine>(engine);
+    db_ = &db;
     manager_ = std::make_unique<SaveManager>(db);
     manager_->SetAutoSaveProvider([this] { return Capture(); });
     engine.SetAutoSaveRefresh([this] { RefreshAutoSave(); });
@@ -127,6 +132,47 @@ bool ScenarioSaves::Load(const SaveRecord& record) {
             engine::Log::Error("saves: participant \"" + key + "\" refused its saved record");
     }
     return true;
+}
+
+void ScenarioSaves::Close() {
+    if (ScenarioEngine* engine = engine_.Get()) engine->SetAutoSaveRefresh({});
+    manager_.reset();
+    ownedDb_.reset();
+}
+
+namespace {
+constexpr uint32_t kConfigVersion = 1;
+}
+
+ConfigSettings ScenarioSaves::Config() const {
+    ConfigSettings config;
+    auto found = system_.participants.find(std::string(kConfigKey));
+    if (found == system_.participants.end()) return config;
+    SaveByteReader r(found->second);
+    ConfigSettings read;
+    const uint32_t version = r.ReadUInt32();
+    for (float* f : {&read.textSpeed, &read.bgmVolume, &read.seVolume, &read.voiceVolume})
+        *f = std::bit_cast<float>(r.ReadUInt32());
+    if (version != kConfigVersion || !r.Ok() || !r.AtEnd()) {
+        engine::Log::Error("saves: the stored config does not read; using the defaults");
+        return config;
+    }
+    // NaN would survive the clamp: such a value takes its default.
+    for (auto field : {&ConfigSettings::textSpeed, &ConfigSettings::bgmVolume,
+                       &ConfigSettings::seVolume, &ConfigSettings::voiceVolume})
+        if (std::isnan(read.*field)) read.*field = config.*field;
+    return read.Clamped();
+}
+
+bool ScenarioSaves::SetConfig(const ConfigSettings& config) {
+    SaveByteWriter w;
+    w.WriteUInt32(kConfigVersion);
+    for (float f : {config.textSpeed, config.bgmVolume, config.seVolume, config.voiceVolume})
+        w.WriteUInt32(std::bit_cast<uint32_t>(f));
+    std::vector<uint8_t>& stored = system_.participants[std::string(kConfigKey)];
+    if (stored == w.Bytes()) return true;
+    stored = w.Bytes();
+    return WriteSystemData();
 }
 
 bool ScenarioSaves::MarkEventSeen(std::string_view eventPicture) {

@@ -17,8 +17,10 @@
 // that is damaged, from an unknown version, or whose place the sheets no longer have, is
 // refused with the error id "UnsupportedSaveVersion" on OnSaveError, and the game stays
 // as it was. The pause hook (going to the background) writes the system data, and the
-// auto-save when the switch is on. Not supported: several engines, saving while the engine
-// boots; the database must outlive this component.
+// auto-save when the switch is on. The config screen's settings are kept with the system
+// data too (under the reserved participant key kConfigKey). Not supported: several engines,
+// saving while the engine boots; the database must outlive this component or be let go with
+// Close() first.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +30,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Subject.h"
+#include "platform/scenario/ConfigSettings.h"
 #include "platform/scenario/SaveManager.h"
 #include "platform/scenario/SaveRecord.h"
 #include "platform/scenario/ScenarioEngine.h"
@@ -43,6 +46,7 @@ struct SaveError {
 class ScenarioSaves : public engine::Component {
 public:
     static constexpr std::string_view kUnsupportedSaveVersion = "UnsupportedSaveVersion";
+    static constexpr std::string_view kConfigKey = "ScenarioConfig";
 
     ScenarioSaves();
     ~ScenarioSaves() override;
@@ -51,8 +55,12 @@ public:
     bool Open(ScenarioEngine& engine, engine::Database& db);
     bool Open(ScenarioEngine& engine);
     bool IsOpen() const { return manager_ && manager_->Ready(); }
+    // Lets go of the database; saves fail from now on.
+    void Close();
     // Null before Open.
     SaveManager* Manager() { return manager_.get(); }
+    // The database the saves are written to; null before Open and after Close.
+    engine::Database* Db() const { return manager_ ? db_ : nullptr; }
 
     // The present state as a save (the auto-save provider).
     SaveRecord Capture() const;
@@ -71,6 +79,10 @@ public:
     bool IsEventSeen(std::string_view eventPicture) const { return system_.IsSeen(eventPicture); }
     bool AutoSaveOnQuit() const { return system_.autoSaveOnQuit; }
     void SetAutoSaveOnQuit(bool on);
+    // The stored settings, clamped; the defaults when none (or an unreadable record) is kept.
+    ConfigSettings Config() const;
+    // Writes the system data when the settings differ from the stored ones.
+    bool SetConfig(const ConfigSettings& config);
     // The system parameters and the rest of the system data to the database.
     bool WriteSystemData();
     // The game ends: the auto-save (when switched on) and the system data are written.
@@ -91,6 +103,7 @@ private:
 
     engine::Handle<ScenarioEngine> engine_;
     std::unique_ptr<engine::Database> ownedDb_;  // before manager_: it must outlive it
+    engine::Database* db_ = nullptr;
     std::unique_ptr<SaveManager> manager_;
     SystemSaveData system_;
     rx::Subject<SaveError> error_;

@@ -2,10 +2,16 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/scenario/Manifest.h"
-#include "platform/scenario/ParamSheetLoader.h"
-#include "platform/scenario/ScenarioData.h"
+#include "platform/scenario/ConfigScreen.h"
+#include "platform/scenario/DownloadScreen.h"
+#include "platform/scenario/GalleryScreen.h"
+#include "platform/scenario/LoadScreen.h"
+#include "platform/scenario/MainGameScreen.h"
 #include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/ScenarioSaves.h"
+#include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/ScreenManager.h"
+#include "platform/scenario/SoundManager.h"
 #include "platform/scenario/TitleScreen.h"
 
 namespace scenario {
@@ -33,17 +39,95 @@ void ScenarioStarter::Start() {
 
 bool ScenarioStarter::BootFromFolder(ScenarioEngine& target, const std::filesystem::path& folder,
                                      std::string* startLabel) {
-    ScenarioData data = ScenarioData::Load(folder);
-    for (const std::string& error : data.Errors()) engine::Log::Error(error);
-    ParamSheetLoader params;
-    if (const Sheet* sheet = data.ParameterSheet()) params.AddParameterSheet(*sheet);
-    for (const TableSheet& table : data.TableSheets())
-        params.AddTableSheet(table.sheet, table.file);
-    for (const std::string& error : params.Errors()) engine::Log::Error(error);
-    if (startLabel)
-        if (const Manifest* manifest = data.GetManifest()) *startLabel = manifest->startLabel;
-    target.Boot(data.ScenarioSheets(), params.Take(), data.Settings());
+    target.BootFromFolder(folder);
+    if (startLabel) *startLabel = target.StartLabel();
+    // A folder without a readable manifest still boots (with nothing to play) and logs why.
     return true;
+}
+
+namespace {
+
+template <class T>
+std::vector<T*> ScreensOf(ScreenManager& screens) {
+    std::vector<T*> out;
+    for (ScreenView* screen : screens.Screens())
+        if (auto* t = dynamic_cast<T*>(screen)) out.push_back(t);
+    return out;
+}
+
+void ApplyConfig(ScenarioEngine& engine, const ConfigSettings& config) {
+    engine.Page().SetTextSpeed(config.textSpeed);
+    if (SoundManager* sound = engine.Sound()) {
+        sound->SetVolume(SoundChannel::Bgm, config.bgmVolume);
+        sound->SetVolume(SoundChannel::Se, config.seVolume);
+        sound->SetVolume(SoundChannel::Voice, config.voiceVolume);
+    }
+}
+
+}  // namespace
+
+void ScenarioStarter::WireScreens(ScenarioEngine& target) {
+    wiring_.Clear();
+    engine::Handle<ScenarioEngine> engineHandle(target);
+    ScenarioSaves* saves = target.Saves();
+    if (saves) {
+        saves->OnSaveError()
+            .Subscribe([self = engine::Handle<ScenarioStarter>(this)](const SaveError& error) {
+                ScenarioUi* ui = self ? ScenarioUi::Find(self->GetWorld()) : nullptr;
+                if (!ui) return;  // ScenarioSaves has logged it
+                ui->OpenDialog1Button(ui->LocalizeText(error.id), ui->LocalizeText("Ok"), {});
+            })
+            .AddTo(wiring_);
+        ApplyConfig(target, saves->Config());
+    }
+    ScreenManager* screens = target.Screens();
+    if (!screens) return;
+    MainGameScreen* mainGame = nullptr;
+    if (auto games = ScreensOf<MainGameScreen>(*screens); !games.empty()) mainGame = games.front();
+    engine::Handle<MainGameScreen> mainHandle(mainGame);
+    engine::Handle<ScenarioSaves> savesHandle(saves);
+
+    for (LoadScreen* load : ScreensOf<LoadScreen>(*screens)) {
+        load->SetSaves(saves);
+        load->SetOnSelect(
+            [savesHandle, mainHandle, loadHandle = engine::Handle<LoadScreen>(load)](int slot) {
+                ScenarioSaves* s = savesHandle.Get();
+                if (!s || !s->LoadSlot(slot)) return;  // a refused save shows its dialog
+                if (LoadScreen* l = loadHandle.Get()) l->Close();
+                if (MainGameScreen* game = mainHandle.Get()) game->Open();
+            });
+    }
+    for (GalleryScreen* gallery : ScreensOf<GalleryScreen>(*screens)) gallery->SetSaves(saves);
+    for (DownloadScreen* download : ScreensOf<DownloadScreen>(*screens))
+        download->SetAssetFileManager(target.Files());
+
+    for (TitleScreen* title : ScreensOf<TitleScreen>(*screens)) {
+        // Offered only while an auto-save is stored; asked again each time the title opens.
+        auto offer = [savesHandle, titleHandle = engine::Handle<TitleScreen>(title)] {
+            TitleScreen* t = titleHandle.Get();
+            if (!t) return;
+            ScenarioSaves* s = savesHandle.Get();
+            if (s && s->HasAutoSave())
+                t->SetContinueHandler([savesHandle] {
+                    ScenarioSaves* now = savesHandle.Get();
+                    return now && now->LoadAutoSave();
+                });
+            else
+                t->SetContinueHandler({});
+        };
+        offer();
+        title->OnOpen().Subscribe([offer](ScreenView*) { offer(); }).AddTo(wiring_);
+    }
+
+    for (ConfigScreen* config : ScreensOf<ConfigScreen>(*screens)) {
+        if (saves) config->SetSettings(saves->Config());
+        config->OnSettingsChanged()
+            .Subscribe([engineHandle, savesHandle](const ConfigSettings& settings) {
+                if (ScenarioEngine* e = engineHandle.Get()) ApplyConfig(*e, settings);
+                if (ScenarioSaves* s = savesHandle.Get()) s->SetConfig(settings);
+            })
+            .AddTo(wiring_);
+    }
 }
 
 void ScenarioStarter::TryBoot() {
@@ -61,7 +145,9 @@ void ScenarioStarter::TryBoot() {
     else
         ok = bootHandler_ ? bootHandler_(*e, folder_) : BootFromFolder(*e, folder_, &startLabel);
     if (!ok) return;
+    if (startLabel.empty()) startLabel = e->StartLabel();
     booted_ = true;
+    WireScreens(*e);
     bootedSubject_.OnNext(rx::Unit{});
     ScreenView* screen = title.Get();
     if (auto* stock = dynamic_cast<TitleScreen*>(screen); stock && stock->_startLabel.empty())

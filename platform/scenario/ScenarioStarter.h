@@ -7,18 +7,26 @@
 //   starter.SetDataFolder("data");       // boots at Start, or now if Start has run
 //   starter.OnBooted().Subscribe([&](rx::Unit) { ... }).AddTo(*this);
 //
-// The stock boot reads the folder (ScenarioData, ParamSheetLoader), logs every error as
-// "file:line: message" and boots with what loaded, so a broken sheet never stops the game. A
+// The stock boot is ScenarioEngine::BootFromFolder: every error is logged as
+// "file:line: message" and what loaded plays, so a broken sheet never stops the game. A
 // host that boots another way installs SetBootHandler; the starter then only calls it. The
 // title's start label (a TitleScreen's `_startLabel`, when empty) comes from the manifest.
 // The engine is `_engine`, or the first ScenarioEngine in the loaded scenes.
-// Not supported: booting twice (a second folder is refused with an error line), chapters.
+//
+// After the boot the stock screens under the engine's ScreenManager are wired to it: the
+// load and gallery screens to the saves (choosing a slot loads it and opens the main game),
+// the title's continue to the auto-save (offered only while one is stored), the config
+// screen to the page's text speed, the sound volumes and the stored settings (pushed into
+// the screen first), the download screens to the asset files, and a refused save to the
+// one-button dialog of the ScenarioUi with the localized text of the error's id.
+// Not supported: booting twice (a second folder is refused with an error line).
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Subject.h"
 #include "platform/rx/Unit.h"
@@ -53,6 +61,9 @@ public:
 protected:
     void Start() override;
 
+    // The wiring above; TryBoot runs it after a boot. Safe to run again (it replaces).
+    void WireScreens(ScenarioEngine& engine);
+
 private:
     void TryBoot();
 
@@ -61,6 +72,7 @@ private:
     bool started_ = false;
     bool booted_ = false;
     rx::Subject<rx::Unit> bootedSubject_;
+    rx::CompositeDisposable wiring_;
 };
 
 }  // namespace scenario

@@ -3,12 +3,14 @@
 #include <unordered_map>
 
 #include "platform/scenario/CommandBg.h"
+#include "platform/scenario/CommandBgEvent.h"
 #include "platform/scenario/CommandCharacter.h"
 #include "platform/scenario/CommandEndScenario.h"
 #include "platform/scenario/CommandGraphicOff.h"
 #include "platform/scenario/CommandIf.h"
 #include "platform/scenario/CommandJump.h"
 #include "platform/scenario/CommandParam.h"
+#include "platform/scenario/CommandParticle.h"
 #include "platform/scenario/CommandSelection.h"
 #include "platform/scenario/CommandSendMessageByName.h"
 #include "platform/scenario/CommandSetParamTblCount.h"
@@ -70,6 +72,8 @@ const std::unordered_map<std::string_view, Builder>& Table() {
         {"EndScenario", &Plain<CommandEndScenario>},
         {"SetParamTblCount", &Plain<CommandSetParamTblCount>},
         {"Bg", &WithSettings<CommandBg>},
+        {"BgEvent", &WithSettings<CommandBgEvent>},
+        {"Particle", &WithSettings<CommandParticle>},
         {"Character", &WithSettings<CommandCharacter>},
         {"CharacterOff", &GraphicOff<CommandGraphicOff::Kind::CharacterOff>},
         {"Sprite", &WithSettings<CommandSprite>},

@@ -5,7 +5,8 @@
 //
 //   auto command = StockCommands::Build("Jump", row, settings);   // null for other names
 //
-// The empty name builds narration or a character line. Not here: sound and graphics.
+// The empty name builds narration or a character line. Not here: the game's own commands
+// (they come from the factories).
 #include <memory>
 #include <string_view>
 #include <vector>

@@ -17,7 +17,6 @@
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/VirtualHost.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 namespace {
@@ -35,7 +34,12 @@ TEST(EngineComponents, ATemplateBuildsWidgetsWithPicturesAndAFadingAnimator) {
     const fs::path root = folder.Path();
     const unsigned char pixels[3 * 2 * 4] = {255};
     fs::create_directories(root / "Textures");
-    ASSERT_TRUE(stbi_write_png((root / "Textures/Frame.png").c_str(), 3, 2, 4, pixels, 12));
+    std::ofstream png(root / "Textures/Frame.png", std::ios::binary);
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::ofstream*>(out)->write(static_cast<const char*>(data), size);
+    };
+    ASSERT_TRUE(stbi_write_png_to_func(append, &png, 3, 2, 4, pixels, 12));
+    png.close();
     WriteText(root / "Animations/Fade.json", R"({"name": "Fade",
       "parameters": [{"name": "FadeOut", "type": "trigger"}],
       "layers": [{"name": "Base", "states": [

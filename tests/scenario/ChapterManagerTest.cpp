@@ -345,9 +345,13 @@ TEST_F(ChapterDownloadTest, DownloadAllFetchesEveryFileOnceAndProgressReachesThe
         EXPECT_GE(progress[i].bytesReceived, progress[i - 1].bytesReceived);
         EXPECT_GE(progress[i].filesDone, progress[i - 1].filesDone);
     }
-    for (AssetFile* f : manager.AllAssetFiles()) EXPECT_TRUE(f->IsLoaded()) << f->Path();
+    // Downloads go to the disk cache only: nothing of them is held in memory.
+    for (AssetFile* f : manager.AllAssetFiles()) {
+        EXPECT_TRUE(files->IsCached(*f)) << f->Path();
+        EXPECT_FALSE(f->IsLoaded()) << f->Path();
+    }
 
-    // Everything is loaded: a second run completes without a request.
+    // Everything is cached: a second run completes without a request.
     EXPECT_FALSE(RunDownload(manager.DownloadAll()).empty());
     EXPECT_EQ(host.RequestCount(), before + 4);
 

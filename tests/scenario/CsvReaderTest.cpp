@@ -16,7 +16,7 @@ std::vector<std::string> Rows(const Sheet& sheet) {
     std::vector<std::string> out;
     for (const SheetRow& row : sheet.Rows()) {
         std::string s = std::to_string(row.line) + ":";
-        for (size_t i = 0; i < row.cells.size(); ++i) s += (i ? "|" : "") + row.cells[i];
+        for (size_t i = 0; i < row.cells.size(); ++i) s.append(i ? "|" : "").append(row.cells[i]);
         out.push_back(s);
     }
     return out;
@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"quotes, escapes, commas inside",
                 "A,B,C\n\"a,b\",\"say \"\"hi\"\"\",\"\"\n",
                 {"2:a,b|say \"hi\""},
+                {}},
+        CsvCase{"rewritten cells between plain ones keep their places",
+                "A,B,C\n\"x\"\"1\",plain,\"y\r\nz\"\n,\"\"\"\",w\n",
+                {"2:x\"1|plain|y\nz", "4:|\"|w"},
                 {}},
         CsvCase{"embedded newlines keep later line numbers",
                 "A,B,C\n\"one\ntwo\nthree\",x\r\n\"four\r\nfive\",y\nlast\n",

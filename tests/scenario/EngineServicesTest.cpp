@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "engine/TempFolder.h"
+#include "platform/engine/Database.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/GraphicManager.h"
 #include "platform/scenario/ScenarioEngine.h"
@@ -13,8 +15,12 @@
 namespace {
 
 TEST(EngineServices, BootFromFolderAttachesManagersWithTheAuthoredLayers) {
+    test::TempFolder saves;
+    engine::Database db(saves / "novel.db");
     engine::VirtualHost host;
     auto& engine = host.GetWorld().CreateObject("Engine").AddComponent<scenario::ScenarioEngine>();
+    engine.SetDatabase(&db);             // never the user's own saves
+    engine.SetAssetHost("file:assets");  // pictures stay on this machine
     ASSERT_TRUE(engine.BootFromFolder(std::filesystem::path(NOVEL_SOURCE_DIR) / "data"));
     scenario::GraphicManager* graphics = scenario::ScenarioServices::Graphics(engine);
     scenario::SoundManager* sound = scenario::ScenarioServices::Sound(engine);

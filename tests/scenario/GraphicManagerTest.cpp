@@ -8,9 +8,13 @@
 
 #include "engine/TempFolder.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/EngineComponents.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ParticleEffect.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/VirtualHost.h"
+#include "platform/scenario/SettingSheets.h"
 
 namespace {
 
@@ -245,6 +249,104 @@ TEST_F(GraphicManagerTest, LocalPicturesDecodeBelowTheFolder) {
 
     graphics->Draw("Front", "Broken", {"Texture/Missing.png", 0.0f});
     EXPECT_GE(log.ErrorCount(), 1u);
+}
+
+TEST_F(GraphicManagerTest, AReplacingPictureTakesThePlaceOfTheOldOne) {
+    engine::SceneObject* first = graphics->Draw("Chara", "Akari", {"Chara/Akari.png", 0.0f});
+    first->SetLocalPosition({-200.0f, 30.0f});
+    first->SetLocalScale({1.5f, 1.5f});
+    engine::SceneObject* second = graphics->Draw("Chara", "Akari", {"Chara/Kaito.png", 0.3f});
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->LocalPosition().x, -200.0f);
+    EXPECT_EQ(second->LocalPosition().y, 30.0f);
+    EXPECT_EQ(second->LocalScale().x, 1.5f);
+    EXPECT_EQ(graphics->Draw("Chara", "Kaito", {"Chara/Kaito.png", 0.0f})->LocalPosition().x, 0.0f)
+        << "a new name starts at the layer's centre";
+}
+
+TEST_F(GraphicManagerTest, PreloadUsesThePrefetchOncePerFileAndKeepsNothing) {
+    std::vector<std::string> prefetched;
+    int loads = 0;
+    graphics->SetPictureLoader(GraphicManager::PictureLoader(
+        [&](const std::string&, std::function<void(GraphicManager::TexturePtr)> done) {
+            ++loads;
+            done(engine::Texture::Create("Room", 8, 8));
+        },
+        [&](const std::string& fileName) { prefetched.push_back(fileName); }));
+    graphics->Preload("Late/Room.png");
+    graphics->Preload("Late/Room.png");
+    graphics->Preload("Bg/Cafe.png");  // given already
+    EXPECT_EQ(prefetched, (std::vector<std::string>{"Late/Room.png"}));
+    EXPECT_EQ(loads, 0);
+    graphics->Draw("Front", "Room", {"Late/Room.png", 0.0f});
+    EXPECT_EQ(loads, 1) << "the draw loads (from wherever the prefetch put it)";
+}
+
+TEST_F(GraphicManagerTest, LocalPrefetchReportsAMissingFileOnceAndEarly) {
+    test::TempFolder folder;
+    graphics->SetPictureLoader(GraphicManager::LocalPictures(folder.Path()));
+    graphics->Preload("Texture/Missing.png");
+    ASSERT_EQ(log.ErrorCount(), 1u);
+    EXPECT_TRUE(log.Contains("Texture/Missing.png"));
+    engine::SceneObject* missing = graphics->Draw("Front", "M", {"Texture/Missing.png", 0.0f});
+    EXPECT_FALSE(missing->GetComponent<engine::Image>()->Enabled());
+    EXPECT_EQ(log.ErrorCount(), 1u) << "the draw does not report it again";
+}
+
+struct GraphicParticleTest : GraphicManagerTest {
+    test::TempFolder folder;
+    std::unique_ptr<engine::Resources> resources;
+
+    GraphicParticleTest() {
+        engine::RegisterEngineComponents(engine::ComponentRegistry::Global());
+        std::filesystem::create_directories(folder.Path() / "Particles");
+        std::ofstream(folder.Path() / "Particles/Sakura.json") << R"({"name": "Sakura",
+          "components": [{"type": "ParticleEffect", "fields": {"loop": true}}],
+          "children": [{"name": "Petals",
+            "components": [{"type": "ParticleEffect", "fields": {"burst": 3}}]}]})";
+        resources = std::make_unique<engine::Resources>(folder.Path(), host.GetWorld().Scheduler());
+    }
+    static std::vector<engine::ParticleEffect*> Effects(engine::SceneObject* object) {
+        return object ? object->GetComponentsInChildren<engine::ParticleEffect>()
+                      : std::vector<engine::ParticleEffect*>{};
+    }
+};
+
+TEST_F(GraphicParticleTest, AParticleIsACopyOfItsTemplateWithEveryEffectPlaying) {
+    engine::SceneObject* sakura = graphics->DrawParticle("Front", "Sakura", "Particles/Sakura");
+    ASSERT_TRUE(sakura);
+    EXPECT_EQ(sakura->Parent(), graphics->Layer("Front"));
+    EXPECT_EQ(graphics->Find("Sakura"), sakura);
+    ASSERT_EQ(Effects(sakura).size(), 2u);
+    for (auto* effect : Effects(sakura)) EXPECT_TRUE(effect->IsPlaying());
+
+    Effects(sakura)[1]->Stop(false);
+    EXPECT_EQ(graphics->DrawParticle("Front", "Sakura", "Particles/Sakura"), sakura);
+    EXPECT_TRUE(Effects(sakura)[1]->IsPlaying()) << "drawn again, it plays again";
+
+    engine::Handle<engine::SceneObject> gone(sakura);
+    EXPECT_TRUE(graphics->Remove("Sakura", 0.5f));
+    host.RunSeconds(0.6);
+    EXPECT_FALSE(gone);
+}
+
+TEST_F(GraphicParticleTest, AMissingLayerOrTemplateDrawsNothingAndSaysWhy) {
+    struct Case {
+        const char* layer;
+        const char* path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Nowhere", "Particles/Sakura", "no layer 'Nowhere'"},
+        {"Front", "Particles/Snow", "template 'Particles/Snow' does not load"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        engine::LogCapture caught;
+        EXPECT_EQ(graphics->DrawParticle(c.layer, "P", c.path), nullptr);
+        EXPECT_TRUE(caught.Contains(c.error));
+    }
+    EXPECT_EQ(graphics->Find("P"), nullptr);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ protected:
         counter = &object.AddComponent<Counter>();
         saves = &object.AddComponent<ScenarioSaves>();
         ASSERT_TRUE(saves->Open(*engine, *db_));
+        engine->SetAssetHost("file:assets");  // pictures stay on this machine
         ASSERT_TRUE(engine->BootFromFolder(Data()));
         ASSERT_TRUE(engine->BootErrors().empty()) << engine->BootErrors().front();
         texts.clear();

@@ -56,6 +56,9 @@ protected:
         return *screen;
     }
 
+    // Before the host: the engine's saves write to it until the World goes.
+    test::TempFolder saveFolder_;
+    engine::Database db_{saveFolder_ / "novel.db"};
     engine::VirtualHost host_;
     engine::LogCapture log_;
     std::unique_ptr<engine::Resources> resources_;
@@ -322,6 +325,8 @@ TEST_F(ScenarioScreensTest, AnUnknownStartLabelKeepsThePlayerOnTheTitle) {
 TEST_F(ScenarioScreensTest, TheStarterBootsFromTheDataFolderAndOpensTheTitle) {
     auto& scenarioEngine =
         host_.GetWorld().CreateObject("ScenarioEngine").AddComponent<ScenarioEngine>();
+    scenarioEngine.SetDatabase(&db_);
+    scenarioEngine.SetAssetHost("file:assets");  // pictures stay on this machine
     auto* starter = root_->GetComponent<ScenarioStarter>();
     ASSERT_NE(starter, nullptr);
     int booted = 0;

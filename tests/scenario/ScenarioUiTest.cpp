@@ -152,9 +152,10 @@ TEST(LocalizedTexts, StockTextsAndTheMissingIdFallback) {
     EXPECT_EQ(texts.Get("Retry"), "リトライ");
     EXPECT_EQ(texts.Get("Ok"), "OK");
     EXPECT_TRUE(texts.Has("DownloadError"));
-    const std::string version = texts.Format("UnsupportedSaveVersion", {7});
-    EXPECT_NE(version.find("7"), std::string::npos);
-    EXPECT_NE(version.find("読み込めない"), std::string::npos);
+    // Shown as it is in the refused-save dialog: no placeholder left for the player to see.
+    EXPECT_EQ(texts.Get("UnsupportedSaveVersion"), "このセーブデータは読み込めません。");
+    texts.Set("Welcome", "おかえりなさい、{0}さん");
+    EXPECT_EQ(texts.Format("Welcome", {"あかり"}), "おかえりなさい、あかりさん");
 
     engine::LogCapture log;
     EXPECT_EQ(texts.Get("NoSuchText"), "NoSuchText");

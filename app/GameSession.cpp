@@ -1,0 +1,171 @@
+#include "app/GameSession.h"
+
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Database.h"
+#include "platform/engine/EngineComponents.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PersistentData.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/World.h"
+#include "platform/scenario/Manifest.h"
+#include "platform/scenario/ScenarioComponents.h"
+#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/ScenarioSaves.h"
+#include "platform/scenario/ScenarioStarter.h"
+#include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/TitleScreen.h"
+
+namespace app {
+
+namespace {
+
+struct TypeHooks {
+    std::vector<std::function<void(engine::ComponentRegistry&)>> hooks;
+    size_t ran = 0;
+    bool stockRegistered = false;
+};
+
+TypeHooks& Hooks() {
+    static TypeHooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+// Stock types first, then every hook not run yet: a hook added after the first session
+// still runs before the next one loads its scene.
+void GameSession::RegisterAllTypes() {
+    TypeHooks& h = Hooks();
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    if (!h.stockRegistered) {
+        engine::RegisterEngineComponents(registry);
+        scenario::RegisterScenarioComponents(registry);
+        if (!registry.Find("ScenarioEngine")) scenario::ScenarioEngine::RegisterType(registry);
+        h.stockRegistered = true;
+    }
+    for (; h.ran < h.hooks.size(); ++h.ran) h.hooks[h.ran](registry);
+}
+
+struct GameSession::State {
+    std::unique_ptr<engine::Database> db;
+    std::unique_ptr<engine::Resources> resources;
+    std::optional<scenario::Manifest> manifest;
+    engine::Handle<scenario::ScenarioEngine> engine;
+    bool started = false;
+};
+
+GameSession::GameSession(engine::World& world, GameOptions options)
+    : world_(world), options_(std::move(options)), state_(std::make_unique<State>()) {}
+
+GameSession::~GameSession() {
+    // The saves write through our database; they let go of it before it closes. The world's
+    // objects may outlive us until the host destroys it.
+    if (scenario::ScenarioSaves* saves = Saves()) saves->Close();
+    if (scenario::ScenarioEngine* engine = Engine()) engine->SetDatabase(nullptr);
+}
+
+void GameSession::RegisterTypes(std::function<void(engine::ComponentRegistry&)> hook) {
+    if (hook) Hooks().hooks.push_back(std::move(hook));
+}
+
+bool GameSession::Start(std::string* error) {
+    auto fail = [error](std::string text) {
+        if (error) *error = std::move(text);
+        return false;
+    };
+    if (state_->started) return fail("the game session was started already");
+    const std::filesystem::path& data = options_.dataFolder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(data, ec))
+        return fail("data folder '" + data.string() + "' does not exist");
+    std::vector<std::string> problems;
+    state_->manifest = scenario::Manifest::Load(data, problems);
+    if (!state_->manifest) {
+        std::string why = problems.empty() ? std::string() : " (" + problems.front() + ")";
+        return fail("data folder '" + data.string() + "' has no readable " +
+                    std::string(scenario::Manifest::kFileName) + why);
+    }
+    for (const std::string& problem : problems) engine::Log::Error(problem);
+    const scenario::Manifest& manifest = *state_->manifest;
+
+    RegisterAllTypes();
+    // Empty goes back to the user's data folder, so one session's folder never leaks into
+    // the next session of the process.
+    engine::PersistentData::SetPath(options_.saveFolder);
+    state_->db = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
+    state_->resources =
+        std::make_unique<engine::Resources>(data / manifest.templatesFolder, world_.Scheduler());
+    state_->started = true;
+
+    if (manifest.startScene.empty()) {
+        engine::Log::Error(std::string(scenario::Manifest::kFileName) + ": no startScene");
+    } else {
+        engine::SceneLoader scenes(data / manifest.scenesFolder);
+        scenes.Load(world_, manifest.startScene, engine::LoadSceneMode::Single);
+    }
+
+    auto* starter = world_.FindObjectOfType<scenario::ScenarioStarter>(true);
+    scenario::ScenarioEngine* engine = starter ? starter->Engine() : nullptr;
+    if (!engine) engine = world_.FindObjectOfType<scenario::ScenarioEngine>(true);
+    if (!engine) {
+        // A scene without the engine still plays its story; the starter finds this one.
+        engine = &world_.CreateObject("ScenarioEngine").AddComponent<scenario::ScenarioEngine>();
+    }
+    state_->engine = engine::Handle<scenario::ScenarioEngine>(engine);
+    engine->SetDatabase(state_->db.get());
+    if (!options_.assetHost.empty()) engine->SetAssetHost(options_.assetHost);
+
+    if (!starter) {
+        engine->BootFromFolder(data);
+        return true;
+    }
+    std::string startLabel = manifest.startLabel;
+    // The engine's own folder boot, so the managers, saves and asset files come with it.
+    starter->SetBootHandler([startLabel, starter](scenario::ScenarioEngine& target,
+                                                  const std::filesystem::path& folder) {
+        target.BootFromFolder(folder);
+        if (auto* title = dynamic_cast<scenario::TitleScreen*>(starter->title.Get());
+            title && title->_startLabel.empty())
+            title->_startLabel = startLabel;
+        return true;
+    });
+    starter->SetDataFolder(data);
+    return true;
+}
+
+bool GameSession::IsStarted() const {
+    return state_->started;
+}
+
+void GameSession::Quit() {
+    if (scenario::ScenarioSaves* saves = Saves()) saves->Quit();
+}
+
+scenario::ScenarioEngine* GameSession::Engine() const {
+    return state_->engine.Get();
+}
+
+scenario::ScenarioUi* GameSession::Ui() const {
+    return state_->started ? scenario::ScenarioUi::Find(world_) : nullptr;
+}
+
+scenario::ScenarioSaves* GameSession::Saves() const {
+    scenario::ScenarioEngine* engine = Engine();
+    return engine ? engine->Saves() : nullptr;
+}
+
+engine::Database* GameSession::Db() const {
+    return state_->db.get();
+}
+
+const scenario::Manifest* GameSession::GetManifest() const {
+    return state_->manifest ? &*state_->manifest : nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,128 @@
+#include "app/render/TextRenderer.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+bool IsLeft(engine::TextAlignment a) {
+    using enum engine::TextAlignment;
+    return a == UpperLeft || a == MiddleLeft || a == LowerLeft;
+}
+bool IsRight(engine::TextAlignment a) {
+    using enum engine::TextAlignment;
+    return a == UpperRight || a == MiddleRight || a == LowerRight;
+}
+bool IsUpper(engine::TextAlignment a) {
+    using enum engine::TextAlignment;
+    return a == UpperLeft || a == UpperCenter || a == UpperRight;
+}
+bool IsLower(engine::TextAlignment a) {
+    using enum engine::TextAlignment;
+    return a == LowerLeft || a == LowerCenter || a == LowerRight;
+}
+
+}  // namespace
+
+std::u32string TextRenderer::Decode(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        char32_t c = 0xFFFD;
+        size_t n = 1;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b >> 5) == 0x6 && i + 1 < s.size()) {
+            c = (b & 0x1Fu) << 6 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+            n = 2;
+        } else if ((b >> 4) == 0xE && i + 2 < s.size()) {
+            c = (b & 0x0Fu) << 12 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6 |
+                (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+            n = 3;
+        } else if ((b >> 3) == 0x1E && i + 3 < s.size()) {
+            c = (b & 0x07u) << 18 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12 |
+                (static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6 |
+                (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
+            n = 4;
+        }
+        i += n;
+        if (c == U'\r') continue;
+        out.push_back(c == U'\t' ? U' ' : c);
+    }
+    return out;
+}
+
+const TextRenderer::Layout& TextRenderer::LayoutOf(std::string_view utf8, int pixelSize,
+                                                   int maxWidth) {
+    key_.clear();
+    key_ += std::to_string(pixelSize);
+    key_ += ':';
+    key_ += std::to_string(maxWidth);
+    key_ += ':';
+    key_ += utf8;
+    auto it = layouts_.find(key_);
+    if (it == layouts_.end()) {
+        Layout layout;
+        layout.text = Decode(utf8);
+        layout.advances.reserve(layout.text.size());
+        for (char32_t c : layout.text)
+            layout.advances.push_back(fonts_.GlyphOf(pixelSize, c).advance);
+        layout.lines = LineBreaker::Break(layout.text, layout.advances, maxWidth);
+        layout.metrics = fonts_.MetricsOf(pixelSize);
+        it = layouts_.emplace(key_, Entry{std::move(layout), 0}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.layout;
+}
+
+TextRenderer::Caret TextRenderer::Draw(PixelCanvas& canvas, std::string_view utf8, int pixelSize,
+                                       PixelRect rect, engine::TextAlignment alignment,
+                                       engine::Color color) {
+    bool bounded = !rect.Empty();
+    if (!fonts_.Ok()) {
+        if (!utf8.empty() && bounded) canvas.CrossedBox(rect, color, 2);
+        return {rect.x, rect.y, rect.h};
+    }
+    const Layout& layout = LayoutOf(utf8, pixelSize, bounded ? rect.w : 0);
+    const FontCache::Metrics m = layout.metrics;
+    size_t shown = layout.lines.size();
+    if (bounded && m.lineSkip > 0 && rect.h > m.height)
+        shown = std::min(shown, static_cast<size_t>((rect.h - m.height) / m.lineSkip) + 1);
+    else if (bounded)
+        shown = 1;
+    int blockHeight = static_cast<int>(shown - 1) * m.lineSkip + m.height;
+    int top = rect.y;
+    if (!IsUpper(alignment))
+        top = IsLower(alignment) ? rect.y + rect.h - blockHeight
+                                 : rect.y + (rect.h - blockHeight) / 2;
+
+    PixelRect saved = canvas.Clip();
+    if (bounded) canvas.SetClip(saved.Intersect(rect));
+    Caret caret{rect.x, top, m.height};
+    for (size_t l = 0; l < shown; ++l) {
+        const LineBreaker::Line& line = layout.lines[l];
+        int x = rect.x;
+        if (!IsLeft(alignment))
+            x = IsRight(alignment) ? rect.x + rect.w - line.width
+                                   : rect.x + (rect.w - line.width) / 2;
+        int y = top + static_cast<int>(l) * m.lineSkip;
+        for (size_t k = line.begin; k < line.end; ++k) {
+            const FontCache::Glyph& g = fonts_.GlyphOf(pixelSize, layout.text[k]);
+            if (!g.mask.empty()) canvas.BlitMask(g.mask.data(), g.width, g.height, x, y, color);
+            x += g.advance;
+        }
+        caret = {x, y, m.height};
+    }
+    canvas.SetClip(saved);
+    return caret;
+}
+
+void TextRenderer::EndFrame() {
+    ++frame_;
+    if (layouts_.size() <= kKeepLayouts) return;
+    std::erase_if(layouts_,
+                  [&](const auto& kv) { return kv.second.lastUsed + kStaleFrames < frame_; });
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include "platform/services/Services.h"
+
+#include "platform/services/LogAnalytics.h"
+#include "platform/services/LogLocalNotifications.h"
+
+namespace services {
+
+namespace {
+
+struct Installed {
+    LogLocalNotifications logNotifications;
+    LogAnalytics logAnalytics;
+    LocalNotifications* notifications = nullptr;
+    Analytics* analytics = nullptr;
+    ScriptedAdOutcomes* adOutcomes = nullptr;
+};
+
+Installed& State() {
+    static Installed installed;
+    return installed;
+}
+
+}  // namespace
+
+LocalNotifications& Services::Notifications() {
+    Installed& s = State();
+    return s.notifications ? *s.notifications : s.logNotifications;
+}
+
+void Services::SetNotifications(LocalNotifications* notifications) {
+    State().notifications = notifications;
+}
+
+Analytics& Services::Events() {
+    Installed& s = State();
+    return s.analytics ? *s.analytics : s.logAnalytics;
+}
+
+void Services::SetAnalytics(Analytics* analytics) {
+    State().analytics = analytics;
+}
+
+ScriptedAdOutcomes* Services::AdOutcomes() {
+    return State().adOutcomes;
+}
+
+void Services::SetAdOutcomes(ScriptedAdOutcomes* outcomes) {
+    State().adOutcomes = outcomes;
+}
+
+}  // namespace services

@@ -1,0 +1,31 @@
+#pragma once
+// Where the game finds the phone's services. The host installs its implementations at start
+// (the desktop ones, or the scripted ones of a driver run); until then, and after an
+// implementation is taken away with nullptr, each service is a logging default, never null.
+//
+//   services::Services::SetNotifications(&scripted);     // the host; must outlive its use
+//   services::Services::Notifications().Schedule(1, "べるな", "会いに来てね", 3600);
+//   services::Services::Events().LogEvent("tutorial_end");
+//   if (auto* ads = services::Services::AdOutcomes()) ads->Next(services::AdKind::Rewarded);
+//
+// Process-wide and main thread only. The holder does not own what it is given: a host that
+// installs a service removes it (nullptr) before destroying it. AdOutcomes() is null
+// unless a driver run queued outcomes (the ad client then behaves as on the desktop).
+// Not supported: several games in one process with different services.
+#include "platform/services/Analytics.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/ScriptedAdOutcomes.h"
+
+namespace services {
+
+class Services {
+public:
+    static LocalNotifications& Notifications();
+    static void SetNotifications(LocalNotifications* notifications);
+    static Analytics& Events();
+    static void SetAnalytics(Analytics* analytics);
+    static ScriptedAdOutcomes* AdOutcomes();
+    static void SetAdOutcomes(ScriptedAdOutcomes* outcomes);
+};
+
+}  // namespace services

@@ -1,0 +1,388 @@
+// The game as the bundled start scene holds it: the engine beside a copy of the stock
+// ScenarioUi template, booted by the template's starter from a copy of the bundled data
+// folder, with every save in a temp folder. Restarting builds a new World on the same save
+// folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/TempFolder.h"
+#include "platform/engine/Database.h"
+#include "platform/engine/EngineComponents.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PersistentData.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/Slider.h"
+#include "platform/engine/VirtualHost.h"
+#include "platform/rx/Subscription.h"
+#include "platform/scenario/AssetFileManager.h"
+#include "platform/scenario/ChapterManager.h"
+#include "platform/scenario/ConfigScreen.h"
+#include "platform/scenario/DownloadScreen.h"
+#include "platform/scenario/GalleryScreen.h"
+#include "platform/scenario/GraphicManager.h"
+#include "platform/scenario/LoadScreen.h"
+#include "platform/scenario/MainGameScreen.h"
+#include "platform/scenario/Manifest.h"
+#include "platform/scenario/RecordingSoundPlayer.h"
+#include "platform/scenario/ScenarioComponents.h"
+#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/ScenarioSaves.h"
+#include "platform/scenario/ScenarioStarter.h"
+#include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/ScreenManager.h"
+#include "platform/scenario/SoundManager.h"
+#include "platform/scenario/SystemDialog.h"
+#include "platform/scenario/TitleScreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace scenario;
+
+const std::string kFirst = "春の朝。桜並木の坂道を、僕はひとりで歩いていた。";
+const std::string kSecond = "「おはよう！　今日から同じクラスだね」";
+const std::string kThird = "振り返ると、幼なじみのあかりが手を振っていた。";
+
+class EngineWiring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::RegisterEngineComponents(engine::ComponentRegistry::Global());
+        RegisterScenarioComponents(engine::ComponentRegistry::Global());
+        if (!engine::ComponentRegistry::Global().Find("ScenarioEngine"))
+            ScenarioEngine::RegisterType(engine::ComponentRegistry::Global());
+        fs::copy(fs::path(NOVEL_SOURCE_DIR) / "data", Data(), fs::copy_options::recursive);
+        engine::PersistentData::SetPath(temp_ / "save");
+        Restart();
+    }
+    void TearDown() override {
+        Shutdown();
+        engine::PersistentData::SetPath({});
+    }
+
+    fs::path Data() const { return temp_ / "data"; }
+
+    void Shutdown() {
+        subscriptions_.clear();
+        host_.reset();
+        resources_.reset();
+    }
+    // A new World on the same save folder, as after the app was closed; runs the first frame
+    // (the starter boots and opens the title).
+    void Restart() {
+        Shutdown();
+        host_ = std::make_unique<engine::VirtualHost>();
+        engine::World& world = host_->GetWorld();
+        resources_ = std::make_unique<engine::Resources>(Data() / "templates", world.Scheduler());
+        std::vector<std::string> problems;
+        std::optional<Manifest> manifest = Manifest::Load(Data(), problems);
+        ASSERT_TRUE(manifest);
+        ASSERT_TRUE(
+            engine::SceneLoader(Data() / manifest->scenesFolder).Load(world, manifest->startScene));
+        ASSERT_TRUE(ScenarioUi::Find(world));
+        engine = world.FindObjectOfType<ScenarioEngine>(true);
+        ASSERT_TRUE(engine);
+        // The asset folder of the copied data folder, whatever host the manifest names:
+        // nothing leaves the machine.
+        engine->SetAssetHost("file:assets");
+        auto* starter = world.FindObjectOfType<ScenarioStarter>(true);
+        ASSERT_TRUE(starter);
+        starter->SetDataFolder(Data());
+        texts.clear();
+        subscriptions_.push_back(
+            engine->OnText().Subscribe([this](const TextEvent& e) { texts.push_back(e.text); }));
+        host_->Step();
+        ASSERT_FALSE(engine->IsBootLoading());
+        ASSERT_TRUE(engine->Screens());
+        ASSERT_TRUE(engine->Saves());
+    }
+
+    template <class T>
+    T* Screen(const char* name) {
+        return dynamic_cast<T*>(engine->Screens()->Find(name));
+    }
+    TitleScreen* Title() { return Screen<TitleScreen>("TitleScreen"); }
+    MainGameScreen* MainGame() { return Screen<MainGameScreen>("MainGameScreen"); }
+    void Tap() {
+        host_->GetWorld().GetInput().FeedTap({0, 0});
+        host_->Step(2);
+    }
+    // From the title: a new game, shown to its second page.
+    void StartToSecondPage() {
+        engine->Page().SetTextSpeed(0.0f);
+        ASSERT_TRUE(Title()->_btnStart->Press());
+        host_->Step(2);
+        ASSERT_EQ(LastText(), kFirst);
+        Tap();
+        ASSERT_EQ(LastText(), kSecond);
+    }
+    std::string LastText() const { return texts.empty() ? std::string() : texts.back(); }
+    std::vector<SystemDialog*> Dialogs() {
+        std::vector<SystemDialog*> open;
+        for (SystemDialog* d : host_->GetWorld().FindObjectsOfType<SystemDialog>())
+            if (!d->IsClosed()) open.push_back(d);
+        return open;
+    }
+
+    test::TempFolder temp_;
+    std::unique_ptr<engine::VirtualHost> host_;
+    std::unique_ptr<engine::Resources> resources_;
+    ScenarioEngine* engine = nullptr;
+    std::vector<std::string> texts;
+    std::vector<rx::Subscription> subscriptions_;
+};
+
+TEST_F(EngineWiring, TheBundledDataBootsThroughTheSceneWithTheStockScreensWired) {
+    EXPECT_TRUE(engine->BootErrors().empty()) << engine->BootErrors().front();
+    ASSERT_TRUE(Title());
+    EXPECT_TRUE(Title()->IsOpen());
+    EXPECT_EQ(engine->Screens()->Current(), Title());
+    EXPECT_FALSE(Title()->_btnContinue->Interactable()) << "nothing to continue yet";
+    EXPECT_TRUE(engine->Saves()->IsOpen());
+    ASSERT_TRUE(engine->Files());
+    EXPECT_EQ(engine->Files()->Settings().dataFolder, Data());
+    EXPECT_EQ(engine->AssetRoot(),
+              "file://" + fs::weakly_canonical(Data() / "assets").generic_string() + "/Android");
+    EXPECT_TRUE(engine->Chapters());
+    ASSERT_TRUE(engine->Graphics());
+    EXPECT_EQ(engine->Graphics()->LayerNames().front(), "Bg");
+    EXPECT_TRUE(engine->Sound());
+    EXPECT_TRUE(fs::exists(temp_ / "save" / "novel.db")) << "saves live in the save folder";
+    for (const char* name : {"DownloadScreen", "DownloadWaitScreen"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Screen<DownloadScreen>(name));
+        EXPECT_EQ(Screen<DownloadScreen>(name)->Files(), engine->Files());
+    }
+
+    // The gallery reads what the saves mark as seen.
+    ASSERT_TRUE(engine->Saves()->MarkEventSeen("ev_sakura"));
+    ASSERT_TRUE(Title()->_btnGallery->Press());
+    host_->Step();
+    auto* gallery = Screen<GalleryScreen>("GalleryScreen");
+    ASSERT_TRUE(gallery->IsOpen());
+    EXPECT_EQ(gallery->Items(), (std::vector<GalleryItem>{{"ev_sakura", true}}));
+}
+
+TEST_F(EngineWiring, ALoadScreenChoiceLoadsTheSlotAndOpensTheMainGame) {
+    StartToSecondPage();
+    const ScenarioPlace saved = engine->CurrentPlace();
+    ASSERT_TRUE(engine->Saves()->SaveSlot(2, "放課後"));
+    Tap();
+    ASSERT_EQ(LastText(), kThird);
+
+    MainGame()->Close();
+    Title()->Open();
+    ASSERT_TRUE(Title()->_btnLoad->Press());
+    host_->Step();
+    auto* load = Screen<LoadScreen>("LoadScreen");
+    ASSERT_TRUE(load->IsOpen());
+    ASSERT_EQ(load->Slots().size(), 1u);
+    ASSERT_TRUE(load->Select(2));
+    EXPECT_FALSE(load->IsOpen());
+    EXPECT_TRUE(MainGame()->IsOpen());
+    EXPECT_EQ(engine->CurrentPlace(), saved);
+    host_->Step();
+    EXPECT_EQ(LastText(), kSecond);
+}
+
+TEST_F(EngineWiring, ContinueAfterARestartResumesTheAutoSave) {
+    StartToSecondPage();
+    const ScenarioPlace place = engine->CurrentPlace();
+    engine->Saves()->Quit();  // the auto-save on quit is on by default
+
+    Restart();
+    TitleScreen* title = Title();
+    ASSERT_TRUE(title->IsOpen());
+    EXPECT_TRUE(title->_btnContinue->Interactable());
+    EXPECT_FALSE(engine->IsPlaying());
+    ASSERT_TRUE(title->_btnContinue->Press());
+    host_->Step();
+    EXPECT_FALSE(title->IsOpen());
+    EXPECT_TRUE(MainGame()->IsOpen());
+    EXPECT_EQ(engine->CurrentPlace(), place);
+    host_->Step();
+    EXPECT_EQ(LastText(), kSecond);
+}
+
+TEST_F(EngineWiring, ARefusedSaveShowsTheDialogInJapaneseAndChangesNothing) {
+    StartToSecondPage();
+    ASSERT_TRUE(engine->Saves()->SaveSlot(4));
+    {
+        // A record from a newer build: the version byte after the kind.
+        engine::Database& db = *engine->Saves()->Db();
+        engine::Statement read =
+            db.Prepare("SELECT data FROM save_records WHERE kind = 'slot' AND slot = 4");
+        ASSERT_EQ(read.Step(), engine::StepResult::Row);
+        std::vector<uint8_t> bytes;
+        for (std::byte b : read.ColumnBlob(0)) bytes.push_back(static_cast<uint8_t>(b));
+        read = engine::Statement();
+        bytes[4] = 9;
+        engine::Statement write =
+            db.Prepare("UPDATE save_records SET data = ? WHERE kind = 'slot' AND slot = 4");
+        write.BindBlob(1, bytes.data(), bytes.size());
+        ASSERT_TRUE(write.Run());
+    }
+    Tap();
+    engine->Params().SetInt("Affection", 3);
+    const ScenarioPlace before = engine->CurrentPlace();
+    const auto params = engine->Params().Write(ParamFile::Default);
+    texts.clear();
+
+    EXPECT_FALSE(engine->Saves()->LoadSlot(4));
+    std::vector<SystemDialog*> dialogs = Dialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->Message(), "このセーブデータは読み込めません。");
+    EXPECT_EQ(engine->CurrentPlace(), before);
+    EXPECT_EQ(engine->Params().Write(ParamFile::Default), params);
+    EXPECT_TRUE(MainGame()->IsOpen());
+    host_->Step();
+    EXPECT_TRUE(texts.empty()) << "the page is not shown again";
+
+    ASSERT_TRUE(dialogs[0]->GetButton()->Press());
+    host_->Step();
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(engine->CurrentPlace(), before);
+}
+
+TEST_F(EngineWiring, ConfigChangesReachTheTextSpeedAndVolumesAndSurviveARestart) {
+    auto* config = Screen<ConfigScreen>("ConfigScreen");
+    ASSERT_TRUE(Title()->_btnConfig->Press());
+    host_->Step();
+    ASSERT_TRUE(config->IsOpen());
+    config->_sliderTextSpeed->SetValue(80);
+    config->_sliderBgm->SetValue(0.25f);
+    config->_sliderVoice->SetValue(0.5f);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(engine->Page().TextSpeed(), 80);
+        EXPECT_EQ(engine->Sound()->Volume(SoundChannel::Bgm), 0.25f);
+        EXPECT_EQ(engine->Sound()->Volume(SoundChannel::Se), 1.0f);
+        EXPECT_EQ(engine->Sound()->Volume(SoundChannel::Voice), 0.5f);
+    };
+    check("changed");
+
+    Restart();
+    check("after a restart");
+    config = Screen<ConfigScreen>("ConfigScreen");
+    EXPECT_EQ(config->Settings().textSpeed, 80);
+    EXPECT_EQ(config->Settings().bgmVolume, 0.25f);
+    EXPECT_EQ(config->_sliderBgm->Value(), 0.25f) << "the stored settings reach the sliders";
+}
+
+TEST_F(EngineWiring, ANewDatabaseLetsGoOfTheOldOneAndTheNextBootUsesIt) {
+    auto player = std::make_unique<RecordingSoundPlayer>(host_->GetWorld().Clock());
+    SoundPlayer* given = player.get();
+    engine->SetSoundPlayer(std::move(player));
+    EXPECT_EQ(engine->Sound()->Player(), given) << "after boot it goes to the manager at once";
+
+    engine::Database other(temp_ / "other.db");
+    engine->SetDatabase(&other);
+    EXPECT_FALSE(engine->Saves()->IsOpen());
+    EXPECT_EQ(engine->Files(), nullptr);
+    EXPECT_EQ(engine->Chapters(), nullptr);
+    EXPECT_EQ(Screen<DownloadScreen>("DownloadScreen")->Files(), nullptr);
+    ASSERT_TRUE(Title()->_btnLoad->Press());
+    host_->Step();
+    EXPECT_TRUE(Screen<LoadScreen>("LoadScreen")->Slots().empty()) << "nothing read once closed";
+
+    ASSERT_TRUE(engine->BootFromFolder(Data()));
+    ASSERT_TRUE(engine->Saves()->IsOpen());
+    EXPECT_EQ(engine->Saves()->Db(), &other);
+    ASSERT_TRUE(engine->Files());
+    EXPECT_EQ(engine->Files()->Settings().cacheFolder, temp_ / "AssetCache");
+    EXPECT_EQ(Screen<DownloadScreen>("DownloadScreen")->Files(), engine->Files());
+    engine->SetDatabase(nullptr);  // before `other` goes
+}
+
+// A chapter as ChapterManager loads it: a manifest and its sheets, here below the data
+// folder as file URLs.
+class ChapterWiring : public EngineWiring {
+protected:
+    void Put(const std::string& name, const std::string& text) {
+        fs::create_directories((Data() / name).parent_path());
+        std::ofstream(Data() / name) << text;
+    }
+    std::string Url(const std::string& name) const {
+        return "file://" + (Data() / name).generic_string();
+    }
+    // Empty once the chapter has been delivered (the engine got it first), else why not.
+    std::string LoadChapter(const std::string& manifest) {
+        int delivered = 0;
+        std::string error = "not delivered";
+        subscriptions_.push_back(
+            engine->Chapters()
+                ->LoadChapter(Url(manifest))
+                .Subscribe([&](const ChapterManager::ChapterPtr&) { ++delivered; },
+                           [&](std::exception_ptr e) {
+                               try {
+                                   std::rethrow_exception(e);
+                               } catch (const std::exception& x) {
+                                   error = x.what();
+                               }
+                           },
+                           [] {}));
+        // The file loads run on worker threads in real time: frames go on until they finish.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (delivered == 0 && error == "not delivered" &&
+               std::chrono::steady_clock::now() < until) {
+            host_->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        subscriptions_.pop_back();
+        return delivered == 1 ? std::string() : error;
+    }
+};
+
+TEST_F(ChapterWiring, ALoadedChaptersSheetsPlayAndItsLayersAreBuilt) {
+    Put("chapters/ch1/chapter.json",
+        R"({"scenarioSheets": ["sheets/a.csv"], "layersSheet": "sheets/layers.csv"})");
+    Put("chapters/ch1/sheets/a.csv",
+        "Command,Arg1,Text\n*Chapter1,,\n,,第一章のはじまり\n,,第一章のつづき\nJump,*Start,\n");
+    Put("chapters/ch1/sheets/layers.csv", "Name,Type,Order\nChapterFront,Sprite,30\n");
+
+    // A page of the base story is waiting when the chapter arrives: it goes on as before.
+    StartToSecondPage();
+    ASSERT_EQ(LoadChapter("chapters/ch1/chapter.json"), "");
+    Tap();
+    EXPECT_EQ(LastText(), kThird);
+
+    EXPECT_EQ(engine->Graphics()->LayerNames().back(), "ChapterFront");
+    ASSERT_TRUE(MainGame()->JumpTo("Chapter1"));
+    host_->Step();
+    EXPECT_EQ(LastText(), "第一章のはじまり");
+    // Saves find the chapter's sheet like any other.
+    const ScenarioPlace place = engine->CurrentPlace();
+    EXPECT_EQ(place.label, "Chapter1");
+    ASSERT_TRUE(engine->FindSheet(place.sheet));
+    EXPECT_TRUE(engine->CanResumeAt(place));
+    Tap();
+    EXPECT_EQ(LastText(), "第一章のつづき");
+    Tap();
+    EXPECT_EQ(LastText(), kFirst) << "the chapter's jump back into the base story";
+}
+
+TEST_F(ChapterWiring, AClashingLabelIsLoggedAndTheBaseStoryKeepsIt) {
+    Put("chapters/ch2/chapter.json", R"({"scenarioSheets": ["sheets/b.csv"]})");
+    Put("chapters/ch2/sheets/b.csv", "Command,Arg1,Text\n*Start,,上書きしない\n");
+    engine::LogCapture log;
+    ASSERT_EQ(LoadChapter("chapters/ch2/chapter.json"), "");
+    EXPECT_TRUE(log.Contains("Start")) << "the second label is an error line";
+    ASSERT_FALSE(engine->BootErrors().empty());
+    EXPECT_NE(engine->BootErrors().back().find("Start"), std::string::npos);
+
+    engine->Page().SetTextSpeed(0.0f);
+    ASSERT_TRUE(MainGame()->StartNewGame("Start"));
+    host_->Step();
+    EXPECT_EQ(LastText(), kFirst);
+}
+
+}  // namespace
