@@ -16,8 +16,6 @@
 #include "app/desktop/DesktopHost.h"
 #include "app/headless/DriverRunner.h"
 #include "app/headless/DriverScript.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
 #include "platform/scenario/Lint.h"
 #include "platform/scenario/Manifest.h"
 
@@ -28,6 +26,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: novel play [--data DIR] [--save-dir DIR] [--asset-host URL]\n"
     "                  [--frames N] [--choice K] [--quiet]\n"
+    "                  [--quit-after N] [--screenshot FILE]\n"
     "       novel run  [--data DIR] [--save-dir DIR] [--asset-host URL]\n"
     "                  --script FILE [--transcript FILE]\n"
     "       novel run  [--data DIR] [--save-dir DIR] --random-walk N [--seed S]\n"
@@ -50,7 +49,9 @@ constexpr const char* kPlayHelp =
     "  --frames N        no window: boot, start a new game and read the story through in\n"
     "                    auto mode for N frames at 60 per second (0: to its end)\n"
     "  --choice K        with --frames: take choice K at each selection (default 0)\n"
-    "  --quiet           with --frames: print nothing but errors\n";
+    "  --quiet           with --frames: print nothing but errors\n"
+    "  --quit-after N    in the window: close it after N frames (as the player would)\n"
+    "  --screenshot FILE in the window: write its pixels to FILE (PNG) when it closes\n";
 
 constexpr const char* kRunHelp =
     "novel run: the game headless on the virtual clock (60 frames per second; the wall clock\n"
@@ -116,6 +117,7 @@ struct Arguments {
     std::optional<int> frames;
     int choice = 0;
     bool quiet = false;
+    app::DesktopOptions window;
     std::optional<int> randomWalk;
     uint64_t seed = 1;
     bool help = false;
@@ -183,6 +185,14 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             a.choice = static_cast<int>(*n);
         } else if (wants(play) && option == "--quiet") {
             a.quiet = true;
+        } else if (wants(play) && option == "--quit-after") {
+            std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
+            if (!n || *n < 1 || *n > 1000000000)
+                return fail("--quit-after needs a number of frames");
+            a.window.frames = static_cast<int>(*n);
+        } else if (wants(play) && option == "--screenshot") {
+            if (!(v = value())) return fail("--screenshot needs a file");
+            a.window.screenshot = v;
         } else if (option[0] != '-' && !a.dataGiven) {
             a.game.dataFolder = option;  // `novel lint DIR`, as before
             a.dataGiven = true;
@@ -284,7 +294,7 @@ int RunRandomWalk(const Arguments& a) {
 
 int Play(const Arguments& a) {
     if (!a.frames && !a.quiet && app::DesktopHost::DisplayAvailable())
-        return app::DesktopHost::Run(a.game, {});
+        return app::DesktopHost::Run(a.game, a.window);
     if (!a.frames && !a.quiet) {
         fs::path demo = a.game.dataFolder / "scripts" / "demo.script";
         std::error_code ec;
@@ -325,15 +335,7 @@ int main(int argc, char** argv) {
     }
     if (!CheckDataFolder(*a)) return 2;
     if (command == "lint") {
-        app::GameSession::RegisterAllTypes();  // scenes and templates name them
-        // Scenes instantiate their templates through the current Resources.
-        std::vector<std::string> ignored;
-        std::optional<scenario::Manifest> manifest =
-            scenario::Manifest::Load(a->game.dataFolder, ignored);
-        engine::World world;
-        engine::Resources templates(
-            a->game.dataFolder / (manifest ? manifest->templatesFolder : std::string("templates")),
-            world.Scheduler());
+        app::GameSession::RegisterAllTypes();  // the game's own types too, once it has them
         std::vector<std::string> problems = scenario::Lint::CheckFolder(a->game.dataFolder);
         for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
         return problems.empty() ? 0 : 1;

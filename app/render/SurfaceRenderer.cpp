@@ -434,23 +434,26 @@ void SurfaceRenderer::Impl::CollectLabel(const engine::TextLabel& label, PixelRe
 void SurfaceRenderer::Impl::CollectSlider(const engine::Slider& slider, PixelRect rect,
                                           bool hasTrack) {
     float alpha = engine::CanvasGroup::EffectiveAlpha(slider.Owner());
-    Color fill = kSliderFill;
-    if (hasTrack) {
-        // Over an authored track: the track's own colour, darker.
-        if (auto* track = slider.Owner().GetComponent<engine::Image>()) {
-            Color c = track->GetColor();
-            fill = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1.0f};
-        }
-    } else {
+    // An authored track (an Image on the slider) is drawn already; otherwise a plain one.
+    if (!hasTrack)
         Add(MakeOp(DrawOp::Fill, rect,
                    {kSliderTrack.r, kSliderTrack.g, kSliderTrack.b, kSliderTrack.a * alpha}));
-    }
+    Color fill = kSliderFill;
     fill.a *= alpha;
-    float v = slider.NormalizedValue();
-    if (!(v > 0.0f)) return;
-    Add(MakeOp(DrawOp::Fill,
-               {rect.x, rect.y, Edge(static_cast<float>(rect.w) * std::min(v, 1.0f)), rect.h},
-               fill));
+    float v = std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
+    if (!(v >= 0.0f)) v = 0.0f;  // NaN
+    const int filled = Edge(static_cast<float>(rect.w) * v);
+    if (filled > 0) Add(MakeOp(DrawOp::Fill, {rect.x, rect.y, filled, rect.h}, fill));
+    // The knob the player drags: a white disc ringed in the fill colour at the value.
+    DrawOp ring = MakeOp(DrawOp::Disc, {}, fill);
+    ring.x = static_cast<float>(rect.x + filled);
+    ring.y = static_cast<float>(rect.y) + static_cast<float>(rect.h) * 0.5f;
+    ring.radius = static_cast<float>(rect.h) * 0.75f;
+    Add(ring);
+    DrawOp knob = ring;
+    knob.color = {1.0f, 1.0f, 1.0f, alpha};
+    knob.radius = static_cast<float>(rect.h) * 0.55f;
+    Add(knob);
 }
 
 void SurfaceRenderer::Impl::CollectParticles(const engine::ParticleEffect& effect) {

@@ -422,7 +422,7 @@ TEST_F(SurfaceRendererTest, WidgetLooks) {
     pressed.Owner().AddComponent<Button>();
     world().GetInput().Feed(true, {0, 200});
     world().GetInput().Latch();
-    // A slider at 25 %: the fill covers the left quarter of its track.
+    // A slider at 25 %: the fill covers the left quarter of its track, the knob sits there.
     Image& track = ColourBox("Slider", {0, -200}, {400, 40}, {0.8f, 0.8f, 0.8f, 1});
     Slider& slider = track.Owner().AddComponent<Slider>();
     slider.SetRange(0, 100);
@@ -448,9 +448,10 @@ TEST_F(SurfaceRendererTest, WidgetLooks) {
     Rgb filled = PixelOf(s, Px(-150), Py(-200));
     Rgb empty = PixelOf(s, Px(150), Py(-200));
     ExpectNear(empty, {204, 204, 204}, 1, "track beyond the value");
-    EXPECT_LT(filled.r, empty.r - 40) << "fill darker than the track";
-    ExpectNear(PixelOf(s, Px(-101), Py(-200)), filled, 0, "fill reaches 25 %");
-    ExpectNear(PixelOf(s, Px(-99), Py(-200)), empty, 0, "and stops there");
+    EXPECT_GT(filled.r, filled.g + 60) << "fill in its own colour over the track";
+    ExpectNear(PixelOf(s, Px(-135), Py(-200)), filled, 0, "fill up to the knob");
+    ExpectNear(PixelOf(s, Px(-100), Py(-200)), {255, 255, 255}, 0, "knob at 25 %");
+    ExpectNear(PixelOf(s, Px(-65), Py(-200)), empty, 0, "track after the knob");
 }
 
 TEST_F(SurfaceRendererTest, FocusedFieldShowsACaretAfterItsText) {
