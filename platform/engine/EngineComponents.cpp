@@ -37,6 +37,9 @@ struct FieldTraits<std::shared_ptr<const Texture>> {
         Resources* r = Resources::Current();
         if (!path.empty() && !r) Log::Error("Texture '" + path + "': no Resources to load it from");
         field = path.empty() || !r ? nullptr : r->LoadTexture(path);
+        // A named picture that cannot be had (the line above said why) becomes a texture
+        // without pixels, which hosts draw as a placeholder rather than as a plain panel.
+        if (!field && !path.empty()) field = Texture::Create(path, 1, 1);
     }
 };
 

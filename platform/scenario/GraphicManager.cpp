@@ -255,15 +255,22 @@ engine::SceneObject* GraphicManager::DrawBackground(std::string_view layerName,
     return Draw(layer, kBackgroundObjectName, draw);
 }
 
+GraphicManager::TexturePtr GraphicManager::MissingPicture(const std::string& fileName) {
+    return engine::Texture::Create(fileName, kMissingPictureSide, kMissingPictureSide);
+}
+
 void GraphicManager::ShowPicture(engine::SceneObject& object, const std::string& fileName) {
     engine::Handle<engine::SceneObject> target(object);
     engine::Handle<GraphicManager> self(*this);
-    auto apply = [target, self](TexturePtr texture) {
+    auto apply = [target, self, fileName](TexturePtr texture) {
         engine::SceneObject* o = target.Get();
         if (!o || !self) return;
-        if (!texture) return;  // the loader has said why
         auto* image = o->GetComponent<engine::Image>();
         if (!image) return;
+        // A picture that cannot be had (the loader has said why) shows as a placeholder the
+        // host draws as a crossed box, so the player sees something is missing.
+        if (!texture) texture = MissingPicture(fileName);
+        if (!texture) return;
         image->SetSprite(engine::Sprite::Whole(texture));
         o->SetSize({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())});
         image->SetEnabled(true);
@@ -274,9 +281,12 @@ void GraphicManager::ShowPicture(engine::SceneObject& object, const std::string&
         apply(it->second);
     } else if (loader_.load) {
         loader_.load(fileName, std::move(apply));
-    } else if (!missingReported_[fileName]) {
-        missingReported_[fileName] = true;
-        engine::Log::Error("picture " + fileName + ": not given and no picture loader set");
+    } else {
+        if (!missingReported_[fileName]) {
+            missingReported_[fileName] = true;
+            engine::Log::Error("picture " + fileName + ": not given and no picture loader set");
+        }
+        apply(nullptr);
     }
 }
 

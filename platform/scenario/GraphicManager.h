@@ -21,10 +21,11 @@
 //
 // Pictures: textures given to SetTexture first, then the picture loader (LocalPictures
 // decodes below a folder; AssetPictures goes through the AssetFileManager, so a remote
-// picture shows once it has loaded). An object whose picture is missing or still loading
-// keeps its Image disabled rather than showing a plain rectangle. Completions hold handles,
-// so an object destroyed before its picture arrives is simply skipped. Preloading asks the
-// loader's prefetch once per file (AssetPictures: into the disk cache, nothing held in
+// picture shows once it has loaded). An object whose picture is still loading keeps its
+// Image disabled rather than showing a plain rectangle; one whose picture the loader cannot
+// give shows a placeholder texture without pixels (hosts draw it as a crossed box). Completions
+// hold handles, so an object destroyed before its picture arrives is simply skipped. Preloading
+// asks the loader's prefetch once per file (AssetPictures: into the disk cache, nothing held in
 // memory; LocalPictures: a check that the file is there); a loader without one loads the
 // picture and keeps the texture.
 //
@@ -189,6 +190,9 @@ private:
                               const std::string& fileName, bool particle, float fadeTime,
                               Placement& placement);
     const LayerEntry* FindLayer(std::string_view name) const;
+    static constexpr int kMissingPictureSide = 256;
+    // A texture without pixels named after the file: the placeholder of a missing picture.
+    static TexturePtr MissingPicture(const std::string& fileName);
     void ShowPicture(engine::SceneObject& object, const std::string& fileName);
     void StartFade(engine::SceneObject& object, float from, float to, float seconds,
                    bool destroyAtEnd);

@@ -13,6 +13,7 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RawImage.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/VirtualHost.h"
@@ -102,6 +103,29 @@ TEST(EngineComponents, AnUnknownAlignmentNamesTheFileAndField) {
     ASSERT_EQ(log.ErrorCount(), 1u);
     EXPECT_NE(log.Errors()[0].find("Label.json"), std::string::npos) << log.Errors()[0];
     EXPECT_NE(log.Errors()[0].find("alignment"), std::string::npos) << log.Errors()[0];
+}
+
+TEST(EngineComponents, AMissingPictureBecomesAPlaceholderAndIsReported) {
+    test::TempFolder folder;
+    WriteText(folder.Path() / "Prefabs/Panel.json", R"({"name": "Panel", "size": [100, 50],
+      "components": [{"type": "Image", "fields": {"sprite": "Textures/Gone"}},
+                     {"type": "RawImage", "fields": {"texture": "Textures/Gone"}}]})");
+    RegisterEngineComponents(ComponentRegistry::Global());
+    VirtualHost host;
+    Resources resources(folder.Path(), host.GetWorld().Scheduler());
+    LogCapture log;
+    auto panel = resources.Load("Prefabs/Panel");
+    ASSERT_TRUE(panel);
+    SceneObject& copy = panel->Instantiate(host.GetWorld());
+    EXPECT_GE(log.ErrorCount(), 1u);
+    EXPECT_NE(log.Errors()[0].find("Textures/Gone"), std::string::npos) << log.Errors()[0];
+    // Hosts draw a texture without pixels as a crossed box, not as a plain panel.
+    auto* image = copy.GetComponent<Image>();
+    ASSERT_TRUE(image && image->GetSprite());
+    EXPECT_FALSE(image->GetSprite()->GetTexture()->HasPixels());
+    auto* raw = copy.GetComponent<RawImage>();
+    ASSERT_TRUE(raw && raw->GetTexture());
+    EXPECT_FALSE(raw->GetTexture()->HasPixels());
 }
 
 }  // namespace

@@ -184,12 +184,17 @@ TEST_F(GraphicManagerTest, ClearRemovesEverythingIncludingFadingObjects) {
     EXPECT_TRUE(graphics->DrawBackground("", {"Bg/Cafe.png", 0.0f}));
 }
 
-TEST_F(GraphicManagerTest, MissingPictureKeepsTheImageHiddenAndIsReportedOnce) {
+TEST_F(GraphicManagerTest, MissingPictureShowsAPlaceholderAndIsReportedOnce) {
     engine::SceneObject* a = graphics->Draw("Front", "A", {"Bg/None.png", 0.0f});
     engine::SceneObject* b = graphics->Draw("Front", "B", {"Bg/None.png", 0.0f});
     ASSERT_TRUE(a && b);
-    EXPECT_FALSE(a->GetComponent<engine::Image>()->Enabled());
-    EXPECT_FALSE(b->GetComponent<engine::Image>()->Enabled());
+    for (engine::SceneObject* o : {a, b}) {
+        auto* image = o->GetComponent<engine::Image>();
+        ASSERT_TRUE(image->Enabled());
+        ASSERT_TRUE(image->GetSprite());
+        EXPECT_FALSE(image->GetSprite()->GetTexture()->HasPixels()) << "drawn as a crossed box";
+        EXPECT_EQ(image->GetSprite()->GetTexture()->Name(), "Bg/None.png");
+    }
     EXPECT_EQ(log.ErrorCount(), 1u);
     EXPECT_TRUE(log.Contains("Bg/None.png"));
 }
@@ -289,7 +294,7 @@ TEST_F(GraphicManagerTest, LocalPrefetchReportsAMissingFileOnceAndEarly) {
     ASSERT_EQ(log.ErrorCount(), 1u);
     EXPECT_TRUE(log.Contains("Texture/Missing.png"));
     engine::SceneObject* missing = graphics->Draw("Front", "M", {"Texture/Missing.png", 0.0f});
-    EXPECT_FALSE(missing->GetComponent<engine::Image>()->Enabled());
+    EXPECT_FALSE(missing->GetComponent<engine::Image>()->GetSprite()->GetTexture()->HasPixels());
     EXPECT_EQ(log.ErrorCount(), 1u) << "the draw does not report it again";
 }
 
