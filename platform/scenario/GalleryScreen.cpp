@@ -43,6 +43,7 @@ void GalleryScreen::Refresh() {
     for (auto& row : rows_)
         if (auto* o = row.Get()) GetWorld().Destroy(*o);
     rows_.clear();
+    if (auto* empty = _textEmpty.Get()) empty->Owner().SetActive(items_.empty());
     engine::SceneObject& list = _list ? *_list.Get() : Owner();
     const int columns = std::max(1, _columns);
     const float width = list.Size().x > 0 ? list.Size().x : 690.0f;

@@ -20,6 +20,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TextLabel.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Subject.h"
 #include "platform/scenario/SaveManager.h"
@@ -52,6 +53,7 @@ public:
     std::string _picturePrefix;  // resource folder of the pictures, e.g. "Textures/Event/"
     engine::Handle<engine::SceneObject> _list;
     engine::Handle<engine::Button> _btnBack;
+    engine::Handle<engine::TextLabel> _textEmpty;  // shown while nothing is listed
     int _columns = 3;
 
 protected:

@@ -60,6 +60,7 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Field("_picturePrefix", &GalleryScreen::_picturePrefix)
         .Field("_list", &GalleryScreen::_list)
         .Field("_btnBack", &GalleryScreen::_btnBack)
+        .Field("_textEmpty", &GalleryScreen::_textEmpty)
         .Field("_columns", &GalleryScreen::_columns);
     registry.Register<DownloadScreen>("DownloadScreen")
         .Base<ScreenView>()

@@ -255,6 +255,15 @@ TEST_F(ScenarioScreensTest, GalleryLocksPicturesNotSeen) {
     EXPECT_FALSE(list.Child(1).GetComponent<engine::Button>()->Press());
     EXPECT_TRUE(list.Child(0).GetComponent<engine::Button>()->Press());
     EXPECT_EQ(viewed, std::vector<std::string>{"ev_cafe"});
+    ASSERT_TRUE(gallery._textEmpty);
+    EXPECT_FALSE(gallery._textEmpty->Owner().ActiveSelf());
+
+    // Listing only what was seen, with nothing seen: the empty text says so.
+    ASSERT_TRUE(saves.WriteSystemData(SystemSaveData()));
+    gallery._eventPictures.clear();
+    gallery.Open();
+    EXPECT_TRUE(gallery.Items().empty());
+    EXPECT_TRUE(gallery._textEmpty->Owner().ActiveSelf());
 }
 
 TEST_F(ScenarioScreensTest, TheWaitScreenClosesAfterTheOpeningCallAndRunsOnlyTheLastListeners) {
