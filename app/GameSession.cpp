@@ -5,14 +5,17 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentData.h"
+#include "platform/engine/PreferenceStore.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/World.h"
+#include "platform/rx/Sources.h"
 #include "platform/scenario/Manifest.h"
 #include "platform/scenario/ScenarioComponents.h"
 #include "platform/scenario/ScenarioEngine.h"
@@ -20,6 +23,10 @@
 #include "platform/scenario/ScenarioStarter.h"
 #include "platform/scenario/ScenarioUi.h"
 #include "platform/scenario/TitleScreen.h"
+#include "platform/services/DesktopAnalytics.h"
+#include "platform/services/DesktopLocalNotifications.h"
+#include "platform/services/DesktopPushMessaging.h"
+#include "platform/services/Services.h"
 
 namespace app {
 
@@ -47,6 +54,7 @@ void GameSession::RegisterAllTypes() {
         engine::RegisterEngineComponents(registry);
         scenario::RegisterScenarioComponents(registry);
         if (!registry.Find("ScenarioEngine")) scenario::ScenarioEngine::RegisterType(registry);
+        Scripts::RegisterGameComponents(registry);
         h.stockRegistered = true;
     }
     for (; h.ran < h.hooks.size(); ++h.ran) h.hooks[h.ran](registry);
@@ -54,11 +62,59 @@ void GameSession::RegisterAllTypes() {
 
 struct GameSession::State {
     std::unique_ptr<engine::Database> db;
+    // PlayerPrefs' store for the game's code (the time-stamp commands, dialogs).
+    std::unique_ptr<engine::PreferenceStore> prefs;
     std::unique_ptr<engine::Resources> resources;
     std::optional<scenario::Manifest> manifest;
     engine::Handle<scenario::ScenarioEngine> engine;
     bool started = false;
+    // The desktop services this session installed (none where the host brought its own);
+    // after `db`, so they go before it.
+    std::unique_ptr<services::DesktopLocalNotifications> notifications;
+    std::unique_ptr<services::DesktopAnalytics> analytics;
+    std::unique_ptr<services::DesktopPushMessaging> push;
+    rx::Subscription servicePoll;
+
+    void InstallServices(engine::World& world);
+    void PollServices(engine::DateTime now);
+    void UninstallServices();
 };
+
+void GameSession::State::InstallServices(engine::World& world) {
+    if (!services::Services::HasNotifications()) {
+        notifications = std::make_unique<services::DesktopLocalNotifications>(*db);
+        services::Services::SetNotifications(notifications.get());
+    }
+    if (!services::Services::HasAnalytics()) {
+        analytics = std::make_unique<services::DesktopAnalytics>(*db);
+        services::Services::SetAnalytics(analytics.get());
+    }
+    if (!services::Services::HasPush()) {
+        push = std::make_unique<services::DesktopPushMessaging>(
+            *db, engine::PersistentData::Path() / services::DesktopPushMessaging::kInboxFolder);
+        services::Services::SetPush(push.get());
+    }
+    if (!notifications && !push) return;
+    // What fell due while the game was closed shows at once, the rest within a second.
+    PollServices(world.Now());
+    servicePoll =
+        rx::Interval(1.0).Subscribe([this, &world](int64_t) { PollServices(world.Now()); });
+}
+
+void GameSession::State::PollServices(engine::DateTime now) {
+    if (notifications) notifications->Poll(now);
+    if (push) push->Poll(now);
+}
+
+// Only our own: a host may have replaced one meanwhile.
+void GameSession::State::UninstallServices() {
+    servicePoll.Dispose();
+    if (notifications && &services::Services::Notifications() == notifications.get())
+        services::Services::SetNotifications(nullptr);
+    if (analytics && &services::Services::Events() == analytics.get())
+        services::Services::SetAnalytics(nullptr);
+    if (push && &services::Services::Push() == push.get()) services::Services::SetPush(nullptr);
+}
 
 GameSession::GameSession(engine::World& world, GameOptions options)
     : world_(world), options_(std::move(options)), state_(std::make_unique<State>()) {}
@@ -68,6 +124,7 @@ GameSession::~GameSession() {
     // objects may outlive us until the host destroys it.
     if (scenario::ScenarioSaves* saves = Saves()) saves->Close();
     if (scenario::ScenarioEngine* engine = Engine()) engine->SetDatabase(nullptr);
+    state_->UninstallServices();
 }
 
 void GameSession::RegisterTypes(std::function<void(engine::ComponentRegistry&)> hook) {
@@ -99,6 +156,8 @@ bool GameSession::Start(std::string* error) {
     // the next session of the process.
     engine::PersistentData::SetPath(options_.saveFolder);
     state_->db = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
+    state_->prefs = std::make_unique<engine::PreferenceStore>(*state_->db);
+    state_->InstallServices(world_);
     state_->resources =
         std::make_unique<engine::Resources>(data / manifest.templatesFolder, world_.Scheduler());
     state_->started = true;

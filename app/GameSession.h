@@ -11,11 +11,11 @@
 //   host.Step();                          // the title opens at the starter's boot
 //   session.Quit();                       // auto-save when switched on, system data written
 //
-// Start registers the component types (engine, scenario, then the hook of RegisterTypes for
-// the game's own), points engine::PersistentData at the save folder, opens the database,
-// reads the manifest, makes the templates folder the current Resources, loads the start
-// scene alone and hands the starter the data folder; the asset host of the options, when
-// given, replaces the manifest's. A data folder that does not exist or has no readable
+// Start registers the component types (engine, scenario, the game's, then any added with
+// RegisterTypes), points engine::PersistentData at the save folder, opens the database and
+// the preference store on it, reads the manifest, makes the templates folder the current Resources,
+// loads the start scene alone and hands the starter the data folder; the asset host of the options,
+// when given, replaces the manifest's. A data folder that does not exist or has no readable
 // manifest fails Start with one line naming the folder; faults inside sheets, templates and
 // scenes are logged as "file:line: message" and the rest still plays.
 // A session is started once; to restart, destroy it (and the World) and build new ones on

@@ -110,6 +110,7 @@ DriverRunner::DriverRunner(DriverOptions options)
     services::Services::SetNotifications(&notifications_);
     services::Services::SetAnalytics(&analytics_);
     services::Services::SetAdOutcomes(&ads_);
+    services::Services::SetPush(&push_);
 }
 
 DriverRunner::~DriverRunner() {
@@ -119,6 +120,7 @@ DriverRunner::~DriverRunner() {
         services::Services::SetNotifications(nullptr);
     if (&services::Services::Events() == &analytics_) services::Services::SetAnalytics(nullptr);
     if (services::Services::AdOutcomes() == &ads_) services::Services::SetAdOutcomes(nullptr);
+    if (&services::Services::Push() == &push_) services::Services::SetPush(nullptr);
 }
 
 bool DriverRunner::Boot(engine::DateTime now, std::string* error) {

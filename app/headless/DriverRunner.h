@@ -34,6 +34,7 @@
 #include "platform/services/ScriptedAdOutcomes.h"
 #include "platform/services/ScriptedAnalytics.h"
 #include "platform/services/ScriptedLocalNotifications.h"
+#include "platform/services/ScriptedPushMessaging.h"
 
 namespace engine {
 class Button;
@@ -86,6 +87,7 @@ public:
     const services::ScriptedLocalNotifications& Notifications() const { return notifications_; }
     const services::ScriptedAnalytics& Events() const { return analytics_; }
     const services::ScriptedAdOutcomes& AdOutcomes() const { return ads_; }
+    services::ScriptedPushMessaging& Push() { return push_; }
 
 private:
     struct Outcome {
@@ -126,6 +128,7 @@ private:
     services::ScriptedLocalNotifications notifications_;
     services::ScriptedAnalytics analytics_;
     services::ScriptedAdOutcomes ads_;
+    services::ScriptedPushMessaging push_;
     std::string failure_;
 };
 

@@ -7,9 +7,21 @@
 //
 // Hosts install an implementation through services::Services. Not supported: repeating
 // notifications, pictures, reading what the player tapped.
+#include <string>
 #include <string_view>
 
+#include "platform/engine/DateTime.h"
+
 namespace services {
+
+// One pending notification, as the implementations that keep them remember it.
+struct ScheduledNotification {
+    int id = 0;
+    std::string title;
+    std::string text;
+    engine::DateTime scheduledAt;
+    engine::DateTime dueAt;
+};
 
 class LocalNotifications {
 public:

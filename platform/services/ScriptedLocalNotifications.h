@@ -22,14 +22,6 @@
 
 namespace services {
 
-struct ScheduledNotification {
-    int id = 0;
-    std::string title;
-    std::string text;
-    engine::DateTime scheduledAt;
-    engine::DateTime dueAt;
-};
-
 class ScriptedLocalNotifications final : public LocalNotifications {
 public:
     // `cancelled` false: `note` was scheduled now; true: the pending `note` was cancelled.

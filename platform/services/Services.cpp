@@ -2,6 +2,7 @@
 
 #include "platform/services/LogAnalytics.h"
 #include "platform/services/LogLocalNotifications.h"
+#include "platform/services/LogPushMessaging.h"
 
 namespace services {
 
@@ -10,8 +11,10 @@ namespace {
 struct Installed {
     LogLocalNotifications logNotifications;
     LogAnalytics logAnalytics;
+    LogPushMessaging logPush;
     LocalNotifications* notifications = nullptr;
     Analytics* analytics = nullptr;
+    PushMessaging* push = nullptr;
     ScriptedAdOutcomes* adOutcomes = nullptr;
 };
 
@@ -38,6 +41,27 @@ Analytics& Services::Events() {
 
 void Services::SetAnalytics(Analytics* analytics) {
     State().analytics = analytics;
+}
+
+PushMessaging& Services::Push() {
+    Installed& s = State();
+    return s.push ? *s.push : s.logPush;
+}
+
+void Services::SetPush(PushMessaging* push) {
+    State().push = push;
+}
+
+bool Services::HasNotifications() {
+    return State().notifications != nullptr;
+}
+
+bool Services::HasAnalytics() {
+    return State().analytics != nullptr;
+}
+
+bool Services::HasPush() {
+    return State().push != nullptr;
 }
 
 ScriptedAdOutcomes* Services::AdOutcomes() {

@@ -6,6 +6,7 @@
 //   services::Services::SetNotifications(&scripted);     // the host; must outlive its use
 //   services::Services::Notifications().Schedule(1, "べるな", "会いに来てね", 3600);
 //   services::Services::Events().LogEvent("tutorial_end");
+//   services::Services::Push().OnMessageReceived([](const services::PushMessage& m) { ... });
 //   if (auto* ads = services::Services::AdOutcomes()) ads->Next(services::AdKind::Rewarded);
 //
 // Process-wide and main thread only. The holder does not own what it is given: a host that
@@ -14,6 +15,7 @@
 // Not supported: several games in one process with different services.
 #include "platform/services/Analytics.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/PushMessaging.h"
 #include "platform/services/ScriptedAdOutcomes.h"
 
 namespace services {
@@ -24,6 +26,13 @@ public:
     static void SetNotifications(LocalNotifications* notifications);
     static Analytics& Events();
     static void SetAnalytics(Analytics* analytics);
+    static PushMessaging& Push();
+    static void SetPush(PushMessaging* push);
+    // True while a host's implementation is installed (not the logging default): a host
+    // that finds one already there leaves it in place.
+    static bool HasNotifications();
+    static bool HasAnalytics();
+    static bool HasPush();
     static ScriptedAdOutcomes* AdOutcomes();
     static void SetAdOutcomes(ScriptedAdOutcomes* outcomes);
 };

@@ -4,6 +4,8 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include "game/GameComponents.h"
+
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -58,6 +60,8 @@ protected:
     void SetUp() override {
         engine::RegisterEngineComponents(engine::ComponentRegistry::Global());
         RegisterScenarioComponents(engine::ComponentRegistry::Global());
+        // The bundled data is the game's: its start scene places the game's components.
+        Scripts::RegisterGameComponents(engine::ComponentRegistry::Global());
         if (!engine::ComponentRegistry::Global().Find("ScenarioEngine"))
             ScenarioEngine::RegisterType(engine::ComponentRegistry::Global());
         fs::copy(fs::path(NOVEL_SOURCE_DIR) / "data", Data(), fs::copy_options::recursive);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/GameComponents.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/CommandParser.h"
 #include "platform/scenario/CustomCommandManagerBase.h"
@@ -32,6 +34,8 @@ TEST(Lint, ReportsEveryProblemOfABrokenDataFolderInSheetOrder) {
 }
 
 TEST(Lint, TheBundledDataIsClean) {
+    // The bundled data is the game's: its start scene places the game's components.
+    Scripts::RegisterGameComponents(engine::ComponentRegistry::Global());
     std::vector<std::string> problems = Lint::CheckFolder(kSource / "data");
     EXPECT_TRUE(problems.empty()) << problems.front();
 }

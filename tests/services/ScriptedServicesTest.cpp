@@ -5,6 +5,7 @@
 #include "platform/services/ScriptedAdOutcomes.h"
 #include "platform/services/ScriptedAnalytics.h"
 #include "platform/services/ScriptedLocalNotifications.h"
+#include "platform/services/ScriptedPushMessaging.h"
 #include "platform/services/Services.h"
 
 namespace services {
@@ -89,6 +90,48 @@ TEST(ServicesTest, LogsUntilAServiceIsInstalledAndAgainAfterItIsRemoved) {
     EXPECT_EQ(scripted.Events().size(), 1u);
     EXPECT_TRUE(log.Contains("event closed"));
     EXPECT_FALSE(log.Contains("event opened"));
+
+    EXPECT_FALSE(Services::HasPush());
+    bool tokenCame = false;
+    Services::Push().Initialize([&](const std::string&) { tokenCame = true; });
+    EXPECT_TRUE(log.Contains("push: no push messaging on this host"));
+    EXPECT_FALSE(tokenCame);
+    ScriptedPushMessaging push;
+    Services::SetPush(&push);
+    EXPECT_TRUE(Services::HasPush());
+    EXPECT_EQ(&Services::Push(), &push);
+    Services::SetPush(nullptr);
+    EXPECT_FALSE(Services::HasPush());
+    EXPECT_NE(&Services::Push(), &push);
+}
+
+TEST(ScriptedPushMessagingTest, HandsOverTheTokenAndKeepsMessagesUntilSomeoneListens) {
+    ScriptedPushMessaging push;
+    std::vector<std::string> tokens;
+    push.SetToken("early");
+    push.Initialize([&](const std::string& t) { tokens.push_back(t); });
+    push.SetToken("renewed");
+    EXPECT_EQ(tokens, (std::vector<std::string>{"early", "renewed"}));
+
+    PushMessage first;
+    first.messageId = "m1";
+    PushMessage second;
+    second.messageId = "m2";
+    push.Deliver(first);
+    push.Deliver(second);
+    EXPECT_EQ(push.Waiting(), 2u);
+
+    std::vector<std::string> seen;
+    push.OnMessageReceived([&](const PushMessage& m) {
+        seen.push_back("a:" + m.messageId);
+        // Added while delivering: hears the next messages, in order after the first.
+        if (push.ListenerCount() == 1)
+            push.OnMessageReceived(
+                [&](const PushMessage& n) { seen.push_back("b:" + n.messageId); });
+    });
+    EXPECT_EQ(push.Waiting(), 0u);
+    push.Deliver(first);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:m1", "b:m1", "a:m2", "b:m2", "a:m1", "b:m1"}));
 }
 
 }  // namespace

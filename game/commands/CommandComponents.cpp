@@ -1,0 +1,23 @@
+#include "game/commands/CommandComponents.h"
+
+#include "game/commands/CustomCommandManager.h"
+#include "game/core/FirebaseManager.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace Scripts {
+
+void RegisterCommandComponents(engine::ComponentRegistry& registry) {
+    using ADV::CustomCommandManager;
+    registry.Register<CustomCommandManager>("CustomCommandManager")
+        .Field("_header", &CustomCommandManager::_header)
+        .Field("_selection", &CustomCommandManager::_selection)
+        .Field("_loading", &CustomCommandManager::_loading)
+        .Field("_resultLoading", &CustomCommandManager::_resultLoading)
+        .Field("_animationParent", &CustomCommandManager::_animationParent)
+        .Field("_animationBgParent", &CustomCommandManager::_animationBgParent)
+        .Field("_systemUi", &CustomCommandManager::_systemUi);
+    registry.Register<FirebaseManager>("FirebaseManager")
+        .Field("_tokenEventName", &FirebaseManager::_tokenEventName);
+}
+
+}  // namespace Scripts

@@ -1,0 +1,12 @@
+#include "game/core/CoreComponents.h"
+
+#include "game/core/GameManager.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace Scripts {
+
+void RegisterCoreComponents(engine::ComponentRegistry& registry) {
+    Others::GameManager::RegisterType(registry);
+}
+
+}  // namespace Scripts

@@ -1,0 +1,212 @@
+#include "game/commands/CustomCommandManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/commands/CustomCommandTimeStamp.h"
+#include "game/commands/CustomCommandTodayTimeStamped.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/VirtualHost.h"
+#include "platform/scenario/CommandParser.h"
+#include "platform/scenario/Lint.h"
+#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/ScenarioUi.h"
+#include "scenario/ScenarioSheetBuilder.h"
+
+using ADV::CustomCommandManager;
+using scenario::CommandRow;
+using scenario::ScenarioCommand;
+
+namespace {
+
+// What an earlier factory of the chain builds, to see whether the registry replaced it.
+struct Earlier : ScenarioCommand {
+    using ScenarioCommand::ScenarioCommand;
+    void DoCommand(scenario::ScenarioEngine&) override {}
+};
+
+struct EarlierOwner : engine::Component {};
+
+enum class Built { TimeStamp, TodayTimeStamped, Untouched };
+
+Built KindOfBuilt(const ScenarioCommand* command, const ScenarioCommand* before) {
+    if (dynamic_cast<const ADV::CustomCommandTimeStamp*>(command)) return Built::TimeStamp;
+    if (dynamic_cast<const ADV::CustomCommandTodayTimeStamped*>(command))
+        return Built::TodayTimeStamped;
+    EXPECT_EQ(command, before) << "the factory replaced the command with one of another class";
+    return Built::Untouched;
+}
+
+struct CustomCommandManagerTest : ::testing::Test {
+    engine::VirtualHost host;
+    engine::LogCapture log;
+    CustomCommandManager& manager =
+        host.GetWorld().CreateObject("CustomCommandManager").AddComponent<CustomCommandManager>();
+
+    scenario::ScenarioEngine& Boot(const std::vector<test::StoryRow>& rows) {
+        auto& engine =
+            host.GetWorld().CreateObject("ScenarioEngine").AddComponent<scenario::ScenarioEngine>();
+        engine.Boot({test::StorySheet(rows)}, scenario::ScenarioParams(),
+                    scenario::SettingSheets());
+        return engine;
+    }
+};
+
+TEST(CustomCommandManagerNames, TheSixteenNamesMatchWholeExactAndCaseSensitive) {
+    const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+        {"VelnaText", 0},
+        {"SelectionReset", 1},
+        {"ShowHeader", 2},
+        {"ShowLoading", 3},
+        {"ShowSelection", 4},
+        {"ShowResultLoading", 5},
+        {"ShowDialog", 6},
+        {"ShowRewardVideo", 7},
+        {"ShowInterstitial", 8},
+        {"ShowAnimation", 9},
+        {"ShowAnimationBg", 10},
+        {"ShowAnimationBgOff", 11},
+        {"TimeStamp", 12},
+        {"TodayTimeStamped", 13},
+        {"AvatarUpdate", 14},
+        {"CheckStamina", 15},
+        {"checkstamina", std::nullopt},
+        {"CHECKSTAMINA", std::nullopt},
+        {" CheckStamina", std::nullopt},
+        {"CheckStamina ", std::nullopt},
+        {"Check Stamina", std::nullopt},
+        {"TimeStamps", std::nullopt},
+        {"ShowAnimationB", std::nullopt},
+        {"Jump", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, kind] : cases)
+        EXPECT_EQ(CustomCommandManager::CommandKindOf(name), kind) << "'" << name << "'";
+}
+
+TEST_F(CustomCommandManagerTest, BuildsTheTimeStampCommandsAndLeavesEveryOtherNameUntouched) {
+    std::vector<std::pair<std::string, Built>> cases = {
+        {"TimeStamp", Built::TimeStamp}, {"TodayTimeStamped", Built::TodayTimeStamped},
+        {"timestamp", Built::Untouched}, {"TodayTimeStamped ", Built::Untouched},
+        {"Dance", Built::Untouched},     {"", Built::Untouched},
+    };
+    // The fourteen commands not built yet leave what the chain built so far.
+    for (const std::string& name : CustomCommandManager::NotBuiltCommandNames())
+        cases.emplace_back(name, Built::Untouched);
+    ASSERT_EQ(cases.size(), 20u);
+
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE("'" + name + "'");
+        scenario::Sheet sheet = test::StorySheet({{name, "Stamp", "*Yes", "*No"}});
+        CommandRow row(sheet, sheet.Rows()[0]);
+        for (bool startEmpty : {true, false}) {
+            std::unique_ptr<ScenarioCommand> command;
+            if (!startEmpty) command = std::make_unique<Earlier>(row);
+            const ScenarioCommand* before = command.get();
+            manager.CreateCustomCommand(name, row, scenario::SettingSheets(), command);
+            EXPECT_EQ(KindOfBuilt(command.get(), before), expected);
+        }
+    }
+}
+
+TEST_F(CustomCommandManagerTest, OverridesEarlierFactoriesOnlyForItsOwnNames) {
+    // Appended before the engine boots, so it runs ahead of the registry.
+    auto& earlierOwner = host.GetWorld().CreateObject("Earlier").AddComponent<EarlierOwner>();
+    scenario::CommandParser::AppendCustomCommandFactory(
+        earlierOwner,
+        [](const std::string& /*name*/, const CommandRow& row, const scenario::SettingSheets&,
+           std::unique_ptr<ScenarioCommand>& out) { out = std::make_unique<Earlier>(row); });
+    scenario::ScenarioEngine& engine = Boot({{"*Yes"},
+                                             {"TimeStamp", "Stamp"},
+                                             {"TodayTimeStamped", "Stamp", "*Yes", "*No"},
+                                             {"ShowHeader", "true"},
+                                             {"Dance"},
+                                             {"timestamp"},
+                                             {"*No"}});
+    EXPECT_TRUE(engine.BootErrors().empty()) << engine.BootErrors().front();
+
+    std::vector<std::pair<std::string, std::string>> built;
+    for (const auto& command : engine.Script().Commands()) {
+        if (command->Row().Command().empty()) continue;  // the sheet's end
+        const ScenarioCommand* c = command.get();
+        std::string kind = dynamic_cast<const ADV::CustomCommandTimeStamp*>(c) ? "TimeStamp"
+                           : dynamic_cast<const ADV::CustomCommandTodayTimeStamped*>(c)
+                               ? "TodayTimeStamped"
+                           : dynamic_cast<const Earlier*>(c) ? "Earlier"
+                                                             : "other";
+        built.emplace_back(std::string(command->Row().Command()), kind);
+    }
+    EXPECT_EQ(built, (std::vector<std::pair<std::string, std::string>>{
+                         {"TimeStamp", "TimeStamp"},
+                         {"TodayTimeStamped", "TodayTimeStamped"},
+                         {"ShowHeader", "Earlier"},  // not built yet: the earlier one stays
+                         {"Dance", "Earlier"},
+                         {"timestamp", "Earlier"},
+                     }));
+}
+
+TEST_F(CustomCommandManagerTest, BootAppendsTheFactoryOnceAndItLeavesWithTheRegistry) {
+    const size_t before = scenario::CommandParser::CustomCommandFactoryCount();
+    scenario::ScenarioEngine& engine = Boot({{"TimeStamp", "Stamp"}});
+    EXPECT_EQ(scenario::CommandParser::CustomCommandFactoryCount(), before + 1);
+    engine.Boot({test::StorySheet({{"TimeStamp", "Stamp"}})}, scenario::ScenarioParams(),
+                scenario::SettingSheets());
+    EXPECT_EQ(scenario::CommandParser::CustomCommandFactoryCount(), before + 1);
+    EXPECT_EQ(engine.Script().Size(), 2u);  // the command and the sheet's end, built once
+
+    host.GetWorld().Destroy(manager.Owner());
+    host.Step();
+    EXPECT_EQ(scenario::CommandParser::CustomCommandFactoryCount(), before);
+}
+
+TEST_F(CustomCommandManagerTest, SystemUiIsFoundInTheSceneWhenUnsetAndKeptWhenSet) {
+    EXPECT_EQ(manager.SystemUi(), nullptr);
+    auto& found = host.GetWorld().CreateObject("ScenarioUi").AddComponent<scenario::ScenarioUi>();
+    EXPECT_EQ(manager.SystemUi(), &found);
+    EXPECT_EQ(manager._systemUi.Get(), &found);  // stored for the next use
+
+    auto& other = host.GetWorld().CreateObject("OtherUi").AddComponent<scenario::ScenarioUi>();
+    manager._systemUi = other;
+    EXPECT_EQ(manager.SystemUi(), &other);
+}
+
+TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUnknown) {
+    const std::vector<test::StoryRow> rows = {
+        {"ShowHeader", "true"},
+        {"CheckStamina", "2"},
+        {"checkstamina"},
+        {"TimeStamp", "Day"},
+        {"Dance"},
+    };
+    auto lint = [&](bool withRegistry) {
+        engine::VirtualHost host;
+        engine::LogCapture log;
+        if (withRegistry)
+            host.GetWorld().CreateObject("Commands").AddComponent<CustomCommandManager>();
+        auto& engine =
+            host.GetWorld().CreateObject("ScenarioEngine").AddComponent<scenario::ScenarioEngine>();
+        engine.Boot({test::StorySheet(rows)}, scenario::ScenarioParams(),
+                    scenario::SettingSheets());
+        return scenario::Lint::CheckEngine(engine);
+    };
+    EXPECT_EQ(lint(true), (std::vector<std::string>{
+                              "sheets/story.csv:2: command 'ShowHeader' is not built yet",
+                              "sheets/story.csv:3: command 'CheckStamina' is not built yet",
+                              "sheets/story.csv:4: unknown command 'checkstamina'",
+                              "sheets/story.csv:6: unknown command 'Dance'",
+                          }));
+    // The reservation ends with the registry: a World without one knows none of the names.
+    EXPECT_EQ(lint(false), (std::vector<std::string>{
+                               "sheets/story.csv:2: unknown command 'ShowHeader'",
+                               "sheets/story.csv:3: unknown command 'CheckStamina'",
+                               "sheets/story.csv:4: unknown command 'checkstamina'",
+                               "sheets/story.csv:5: unknown command 'TimeStamp'",
+                               "sheets/story.csv:6: unknown command 'Dance'",
+                           }));
+}
+
+}  // namespace
