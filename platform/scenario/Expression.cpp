@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace scenario {
 
@@ -42,6 +43,27 @@ struct Token {
 constexpr std::string_view kSymbols[] = {
     "||", "&&", "==", "!=", "<=", ">=", "+=", "-=", "*=", "/=", "<", ">",
     "+",  "-",  "*",  "/",  "%",  "!",  "(",  ")",  ";",  ",",  "="};
+
+// The four operations and the remainder on two numbers of one kind; the caller has refused a
+// zero divisor and checks the result's range.
+template <typename Op, typename T>
+T Arithmetic(Op op, T a, T b) {
+    switch (op) {
+        case Op::Add:
+            return a + b;
+        case Op::Sub:
+            return a - b;
+        case Op::Mul:
+            return a * b;
+        case Op::Div:
+            return a / b;
+        default:
+            if constexpr (std::is_floating_point_v<T>)
+                return std::fmod(a, b);
+            else
+                return a % b;
+    }
+}
 
 }  // namespace
 
@@ -523,28 +545,11 @@ bool Expression::Apply(Op op, std::string_view spelling, Val& l, const Val& r, s
             if (!l.IsNumber() || !r.IsNumber()) return mismatch("take");
             if (l.type == ParamType::Int && r.type == ParamType::Int) {
                 const int64_t a = l.i, b = r.i;
-                int64_t v = 0;
                 if ((op == Op::Div || op == Op::Mod) && b == 0) {
                     error = "division by zero in " + sym();
                     return false;
                 }
-                switch (op) {
-                    case Op::Add:
-                        v = a + b;
-                        break;
-                    case Op::Sub:
-                        v = a - b;
-                        break;
-                    case Op::Mul:
-                        v = a * b;
-                        break;
-                    case Op::Div:
-                        v = a / b;
-                        break;
-                    default:
-                        v = a % b;
-                        break;
-                }
+                const int64_t v = Arithmetic(op, a, b);
                 if (v < std::numeric_limits<int32_t>::min() ||
                     v > std::numeric_limits<int32_t>::max()) {
                     error = "integer overflow in " + sym();
@@ -558,24 +563,7 @@ bool Expression::Apply(Op op, std::string_view spelling, Val& l, const Val& r, s
                 error = "division by zero in " + sym();
                 return false;
             }
-            float v = 0;
-            switch (op) {
-                case Op::Add:
-                    v = a + b;
-                    break;
-                case Op::Sub:
-                    v = a - b;
-                    break;
-                case Op::Mul:
-                    v = a * b;
-                    break;
-                case Op::Div:
-                    v = a / b;
-                    break;
-                default:
-                    v = std::fmod(a, b);
-                    break;
-            }
+            const float v = Arithmetic(op, a, b);
             if (!std::isfinite(v)) {
                 error = "float overflow in " + sym();
                 return false;
