@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scenario/StoredSaveRecords.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,29 +37,8 @@ SystemSaveData System() {
     return s;
 }
 
-std::vector<uint8_t> StoredBytes(engine::Database& db, const char* kind, int slot) {
-    engine::Statement st = db.Prepare("SELECT data FROM save_records WHERE kind = ? AND slot = ?");
-    st.BindText(1, kind);
-    st.BindInt64(2, slot);
-    std::vector<uint8_t> out;
-    if (st.Step() == engine::StepResult::Row) {
-        auto blob = st.ColumnBlob(0);
-        for (std::byte b : blob) out.push_back(static_cast<uint8_t>(b));
-    }
-    return out;
-}
-
-// Puts bytes in place of a stored record, as a newer build or a damaged disk would leave them.
-void StoreBytes(engine::Database& db, const char* kind, int slot,
-                const std::vector<uint8_t>& bytes) {
-    engine::Statement st =
-        db.Prepare("UPDATE save_records SET data = ? WHERE kind = ? AND slot = ?");
-    st.BindBlob(1, bytes.data(), bytes.size());
-    st.BindText(2, kind);
-    st.BindInt64(3, slot);
-    ASSERT_TRUE(st.Run());
-    ASSERT_EQ(db.Changes(), 1);
-}
+using test::StoreBytes;
+using test::StoredBytes;
 
 class SaveManagerTest : public ::testing::Test {
 protected:

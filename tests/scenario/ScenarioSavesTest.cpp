@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scenario/StoredSaveRecords.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,26 +47,8 @@ public:
     }
 };
 
-std::vector<uint8_t> StoredBytes(engine::Database& db, const char* kind, int slot) {
-    engine::Statement st = db.Prepare("SELECT data FROM save_records WHERE kind = ? AND slot = ?");
-    st.BindText(1, kind);
-    st.BindInt64(2, slot);
-    std::vector<uint8_t> out;
-    if (st.Step() == engine::StepResult::Row)
-        for (std::byte b : st.ColumnBlob(0)) out.push_back(static_cast<uint8_t>(b));
-    return out;
-}
-
-void StoreBytes(engine::Database& db, const char* kind, int slot,
-                const std::vector<uint8_t>& bytes) {
-    engine::Statement st =
-        db.Prepare("UPDATE save_records SET data = ? WHERE kind = ? AND slot = ?");
-    st.BindBlob(1, bytes.data(), bytes.size());
-    st.BindText(2, kind);
-    st.BindInt64(3, slot);
-    ASSERT_TRUE(st.Run());
-    ASSERT_EQ(db.Changes(), 1);
-}
+using test::StoreBytes;
+using test::StoredBytes;
 
 class ScenarioSavesTest : public ::testing::Test {
 protected:
