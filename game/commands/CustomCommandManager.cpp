@@ -6,7 +6,6 @@
 #include "game/commands/CustomCommandTodayTimeStamped.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/CommandParser.h"
-#include "platform/scenario/Lint.h"
 
 namespace ADV {
 
@@ -74,7 +73,7 @@ void CustomCommandManager::OnBootInit() {
             if (CustomCommandManager* manager = self.Get())
                 manager->CreateCustomCommand(id, row, dataManager, command);
         });
-    scenario::Lint::ReserveCommandNames(*this, NotBuiltCommandNames());
+    scenario::CommandParser::ReserveCommandNames(*this, NotBuiltCommandNames());
 }
 
 scenario::ScenarioUi* CustomCommandManager::SystemUi() {

@@ -8,9 +8,9 @@
 //   "TodayTimeStamped", "LoginDay", "*Yes", "*No" -> CustomCommandTodayTimeStamped
 //
 // Only the commands that exist are built; for the other names the factory leaves the
-// command as it was and lint reports such a row as not built yet. The scene references are
-// handed to the commands that work on them; `_systemUi` is found in the loaded scenes when
-// unset.
+// command as it was, and the parser (in play and in lint) reports such a row as not built yet. The
+// scene references are handed to the commands that work on them; `_systemUi` is found in the loaded
+// scenes when unset.
 #include <array>
 #include <memory>
 #include <optional>

@@ -30,6 +30,24 @@ std::vector<CustomCommandFactory> CommandParser::LiveFactories() {
     return live;
 }
 
+std::vector<CommandParser::Reservation>& CommandParser::Reservations() {
+    static std::vector<Reservation> reservations;
+    return reservations;
+}
+
+void CommandParser::ReserveCommandNames(engine::Component& owner, std::vector<std::string> names) {
+    Reservations().push_back(
+        Reservation{engine::Handle<engine::Component>(owner), std::move(names)});
+}
+
+std::vector<std::string> CommandParser::LiveReservedNames() {
+    auto& all = Reservations();
+    std::erase_if(all, [](const Reservation& r) { return !r.owner; });
+    std::vector<std::string> names;
+    for (const Reservation& r : all) names.insert(names.end(), r.names.begin(), r.names.end());
+    return names;
+}
+
 size_t CommandParser::CustomCommandFactoryCount() {
     return LiveFactories().size();
 }
@@ -40,8 +58,8 @@ ScenarioScript CommandParser::Parse(const std::vector<const Sheet*>& sheets) con
     for (const Sheet* sheet : sheets) rows += sheet->Rows().size() + 1;
     script.Reserve(rows + rows / 16);
     // A copy: a factory that appends another changes the chain of the next parse only.
-    const std::vector<CustomCommandFactory> factories = LiveFactories();
-    for (const Sheet* sheet : sheets) ParseSheet(*sheet, factories, script);
+    const ChainView chain{LiveFactories(), LiveReservedNames()};
+    for (const Sheet* sheet : sheets) ParseSheet(*sheet, chain, script);
 
     for (const auto& command : script.Commands()) {
         for (const std::string& label : command->JumpLabels())
@@ -51,8 +69,7 @@ ScenarioScript CommandParser::Parse(const std::vector<const Sheet*>& sheets) con
     return script;
 }
 
-void CommandParser::ParseSheet(const Sheet& sheet,
-                               const std::vector<CustomCommandFactory>& factories,
+void CommandParser::ParseSheet(const Sheet& sheet, const ChainView& chain,
                                ScenarioScript& script) const {
     const CommandRow::Columns columns = CommandRow::ResolveColumns(sheet);
     const std::shared_ptr<const CommandRow::Origin> origin = CommandRow::OriginOf(sheet);
@@ -93,7 +110,7 @@ void CommandParser::ParseSheet(const Sheet& sheet,
         std::unique_ptr<ScenarioCommand> command;
         try {
             command = StockCommands::Build(name, row, settings_);
-            for (const CustomCommandFactory& factory : factories)
+            for (const CustomCommandFactory& factory : chain.factories)
                 factory(name, row, settings_, command);
         } catch (const CommandRowError& e) {
             script.AddError(e.what());
@@ -105,6 +122,8 @@ void CommandParser::ParseSheet(const Sheet& sheet,
         if (!command) {
             if (name.empty())
                 script.AddError(row.ErrorAt("row has no command, character or text"));
+            else if (std::ranges::find(chain.reserved, name) != chain.reserved.end())
+                script.AddError(row.ErrorAt("command '" + name + "' is not built yet"));
             else
                 script.AddError(row.ErrorAt("unknown command '" + name + "'"));
             continue;

@@ -14,7 +14,9 @@
 // Rows: "*Name" in the Command column is a label, "//..." a comment, an empty row is
 // skipped, a row with only Text is narration, Command empty with Arg1 set is a character
 // line. A row that fails to build is reported ("file:line: message") and skipped; an
-// unknown label, an unknown command and an unmatched If/EndIf are reported the same way.
+// unknown label, an unknown command and an unmatched If/EndIf are reported the same way. A
+// game may reserve the names of commands it has not built yet (ReserveCommandNames): a row
+// naming one is reported as "command 'Name' is not built yet" instead of as unknown.
 //
 // The chain is class-wide, but each factory is kept with a handle to the component that
 // owns it and is dropped once that component is destroyed, so a World that ends takes its
@@ -43,6 +45,8 @@ public:
     static void AppendCustomCommandFactory(engine::Component& owner, CustomCommandFactory factory);
     // Factories whose owner still lives.
     static size_t CustomCommandFactoryCount();
+    // Kept while `owner` lives, like the factories.
+    static void ReserveCommandNames(engine::Component& owner, std::vector<std::string> names);
 
     explicit CommandParser(const SettingSheets& settings) : settings_(settings) {}
 
@@ -53,11 +57,20 @@ private:
         engine::Handle<engine::Component> owner;
         CustomCommandFactory factory;
     };
+    struct Reservation {
+        engine::Handle<engine::Component> owner;
+        std::vector<std::string> names;
+    };
     static std::vector<Entry>& Chain();
+    static std::vector<Reservation>& Reservations();
     static std::vector<CustomCommandFactory> LiveFactories();
+    static std::vector<std::string> LiveReservedNames();
 
-    void ParseSheet(const Sheet& sheet, const std::vector<CustomCommandFactory>& factories,
-                    ScenarioScript& script) const;
+    struct ChainView {
+        std::vector<CustomCommandFactory> factories;
+        std::vector<std::string> reserved;
+    };
+    void ParseSheet(const Sheet& sheet, const ChainView& chain, ScenarioScript& script) const;
 
     const SettingSheets& settings_;
 };

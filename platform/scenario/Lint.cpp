@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
 #include <utility>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/EngineComponents.h"
-#include "platform/engine/Handle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneLoader.h"
@@ -36,47 +34,10 @@ std::pair<std::string_view, int> PlaceOf(std::string_view problem) {
     return {{}, 0};
 }
 
-struct Reservation {
-    engine::Handle<engine::Component> owner;
-    std::vector<std::string> names;
-};
-
-std::vector<Reservation>& Reservations() {
-    static std::vector<Reservation> reservations;
-    return reservations;
-}
-
-std::set<std::string, std::less<>> ReservedNames() {
-    auto& all = Reservations();
-    std::erase_if(all, [](const Reservation& r) { return !r.owner; });
-    std::set<std::string, std::less<>> names;
-    for (const Reservation& r : all) names.insert(r.names.begin(), r.names.end());
-    return names;
-}
-
-// The parser's "file:line: unknown command 'Name'" for a reserved name, reworded.
-void RewordReserved(std::string& problem, const std::set<std::string, std::less<>>& reserved) {
-    static constexpr std::string_view kUnknown = ": unknown command '";
-    const size_t at = problem.rfind(kUnknown);
-    if (at == std::string::npos || problem.back() != '\'') return;
-    const size_t start = at + kUnknown.size();
-    if (start >= problem.size()) return;
-    const std::string_view name(problem.data() + start, problem.size() - start - 1);
-    if (!reserved.contains(name)) return;
-    problem = problem.substr(0, at) + ": command '" + std::string(name) + "' is not built yet";
-}
-
 }  // namespace
-
-void Lint::ReserveCommandNames(engine::Component& owner, std::vector<std::string> names) {
-    Reservations().push_back(
-        Reservation{engine::Handle<engine::Component>(owner), std::move(names)});
-}
 
 std::vector<std::string> Lint::CheckEngine(const ScenarioEngine& engine) {
     std::vector<std::string> problems = engine.BootErrors();
-    if (const auto reserved = ReservedNames(); !reserved.empty())
-        for (std::string& problem : problems) RewordReserved(problem, reserved);
     LintContext context{engine.Params(), engine.Settings()};
     for (const auto& command : engine.Script().Commands()) command->Lint(context, problems);
     // Found in passes (build, labels, names); read best in sheet order.

@@ -10,16 +10,11 @@
 //
 // The lint boots a real engine in a headless World with the start scene loaded, so the
 // game's custom-command managers append their factories and their commands are checked as
-// in play. A game may reserve command names it has not built yet (ReserveCommandNames): a
-// row naming one is reported as "command 'Name' is not built yet" rather than as unknown.
+// in play.
 // Not supported: checking the contents of templates or scenes beyond loading them.
 #include <filesystem>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Component;
-}
 
 namespace scenario {
 
@@ -30,9 +25,6 @@ public:
     // The boot errors of a booted engine, then what each built command's lint finds.
     static std::vector<std::string> CheckEngine(const ScenarioEngine& engine);
     static std::vector<std::string> CheckFolder(const std::filesystem::path& folder);
-
-    // Kept while `owner` lives, like the parser's factories. Main thread only.
-    static void ReserveCommandNames(engine::Component& owner, std::vector<std::string> names);
 };
 
 }  // namespace scenario

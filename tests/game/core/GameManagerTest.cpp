@@ -353,3 +353,27 @@ TEST_F(GameManagerTest, UnreadableStaminaTimeIsRepairedOnce) {
 }
 
 }  // namespace
+
+// The side effect runs before the value is published: a screen that reads the parameters
+// when it hears of a change finds the clock and the notification already in step.
+TEST_F(GameManagerTest, SubscribersHearOfAChangeAfterItsSideEffect) {
+    Start(6, kNever);
+    Strings seenAtDelivery;
+    subscriptions.push_back(GameManager::StaminaProperty()->Subscribe([&](int32_t v) {
+        seenAtDelivery.push_back(std::to_string(v) + " stamina=" + std::to_string(Stamina()) +
+                                 " stamp=" + Stamp() +
+                                 " pending=" + (notes.pending.Pending(100) ? "yes" : "no"));
+    }));
+    seenAtDelivery.clear();  // the current value on subscribing
+
+    host.Wall().Set(At(12, 0));
+    engine->Params().SetInt("Stamina", 4);
+    host.RunSeconds(0.15);
+    engine->Params().SetInt("Stamina", 9);
+    host.RunSeconds(0.25);
+    EXPECT_EQ(seenAtDelivery, (Strings{
+                                  "4 stamina=4 stamp=2026/12/23 12:00:00 pending=yes",
+                                  "9 stamina=6 stamp=" + kNever + " pending=no",
+                                  "6 stamina=6 stamp=" + kNever + " pending=no",
+                              }));
+}
