@@ -2,6 +2,8 @@
 
 #include "game/commands/CommandComponents.h"
 #include "game/core/CoreComponents.h"
+#include "game/dialogs/DialogComponents.h"
+#include "game/social/SocialComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace Scripts {
@@ -10,6 +12,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     if (registry.Find("GameManager")) return;  // a registry takes each type once
     RegisterCoreComponents(registry);
     RegisterCommandComponents(registry);
+    RegisterDialogComponents(registry);
+    RegisterSocialComponents(registry);
 }
 
 }  // namespace Scripts

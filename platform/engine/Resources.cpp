@@ -1,5 +1,6 @@
 #include "platform/engine/Resources.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 using TemplatePtr = Resources::TemplatePtr;
 
 thread_local Resources* current = nullptr;
+std::atomic<uint64_t> serials{0};
 
 // Templates are a few kilobytes; anything this large is a mistake, not a screen.
 constexpr uintmax_t kMaxTemplateBytes = 8u << 20;
@@ -198,7 +200,8 @@ Resources::Resources(std::filesystem::path root, rx::FrameScheduler& mainThread,
                      const ComponentRegistry& registry)
     : shared_(std::make_shared<Shared>(std::move(root), registry, mainThread.GetLink())),
       loader_(std::make_unique<Loader>(shared_, registry, mainThread.GetLink())),
-      previous_(current) {
+      previous_(current),
+      serial_(++serials) {
     current = this;
 }
 

@@ -22,6 +22,7 @@
 // destroying it while loads are in flight delivers null to their subscribers. The
 // innermost live Resources on a thread is Current(). Not supported: unloading, reloading a
 // changed file, pictures other than PNG and JPEG.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,6 +47,10 @@ public:
     Resources& operator=(const Resources&) = delete;
 
     static Resources* Current();
+    // Unique for each Resources made in this process (never reused, unlike an address): a
+    // class-wide cache of something loaded keys on it, so a new run (a new game session, a
+    // test) loads afresh.
+    uint64_t Serial() const { return serial_; }
 
     const std::filesystem::path& Root() const;
 
@@ -61,6 +66,7 @@ private:
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<Loader> loader_;
     Resources* previous_;
+    uint64_t serial_;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "platform/services/Services.h"
 
 #include "platform/services/LogAnalytics.h"
+#include "platform/services/LogScreenCapture.h"
+#include "platform/services/LogUrlOpener.h"
+#include "platform/services/UnavailableAndroidBridge.h"
 #include "platform/services/LogLocalNotifications.h"
 #include "platform/services/LogPushMessaging.h"
 
@@ -12,6 +15,12 @@ struct Installed {
     LogLocalNotifications logNotifications;
     LogAnalytics logAnalytics;
     LogPushMessaging logPush;
+    UnavailableAndroidBridge noBridge;
+    LogUrlOpener logUrls;
+    LogScreenCapture logCapture;
+    AndroidBridge* bridge = nullptr;
+    UrlOpener* urls = nullptr;
+    ScreenCapture* capture = nullptr;
     LocalNotifications* notifications = nullptr;
     Analytics* analytics = nullptr;
     PushMessaging* push = nullptr;
@@ -62,6 +71,45 @@ bool Services::HasAnalytics() {
 
 bool Services::HasPush() {
     return State().push != nullptr;
+}
+
+AndroidBridge& Services::Bridge() {
+    Installed& s = State();
+    return s.bridge ? *s.bridge : s.noBridge;
+}
+
+void Services::SetBridge(AndroidBridge* bridge) {
+    State().bridge = bridge;
+}
+
+UrlOpener& Services::Urls() {
+    Installed& s = State();
+    return s.urls ? *s.urls : s.logUrls;
+}
+
+void Services::SetUrls(UrlOpener* urls) {
+    State().urls = urls;
+}
+
+ScreenCapture& Services::Capture() {
+    Installed& s = State();
+    return s.capture ? *s.capture : s.logCapture;
+}
+
+void Services::SetCapture(ScreenCapture* capture) {
+    State().capture = capture;
+}
+
+bool Services::HasBridge() {
+    return State().bridge != nullptr;
+}
+
+bool Services::HasUrls() {
+    return State().urls != nullptr;
+}
+
+bool Services::HasCapture() {
+    return State().capture != nullptr;
 }
 
 ScriptedAdOutcomes* Services::AdOutcomes() {

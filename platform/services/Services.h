@@ -13,10 +13,13 @@
 // installs a service removes it (nullptr) before destroying it. AdOutcomes() is null
 // unless a driver run queued outcomes (the ad client then behaves as on the desktop).
 // Not supported: several games in one process with different services.
+#include "platform/services/AndroidBridge.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/PushMessaging.h"
+#include "platform/services/ScreenCapture.h"
 #include "platform/services/ScriptedAdOutcomes.h"
+#include "platform/services/UrlOpener.h"
 
 namespace services {
 
@@ -33,6 +36,17 @@ public:
     static bool HasNotifications();
     static bool HasAnalytics();
     static bool HasPush();
+    // Without a host's bridge every call is a BridgeError ("no Android bridge"); without a
+    // URL opener or a screen capture each call logs one line and returns false.
+    static AndroidBridge& Bridge();
+    static void SetBridge(AndroidBridge* bridge);
+    static UrlOpener& Urls();
+    static void SetUrls(UrlOpener* urls);
+    static ScreenCapture& Capture();
+    static void SetCapture(ScreenCapture* capture);
+    static bool HasBridge();
+    static bool HasUrls();
+    static bool HasCapture();
     static ScriptedAdOutcomes* AdOutcomes();
     static void SetAdOutcomes(ScriptedAdOutcomes* outcomes);
 };
