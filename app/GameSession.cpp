@@ -23,6 +23,7 @@
 #include "platform/scenario/ScenarioStarter.h"
 #include "platform/scenario/ScenarioUi.h"
 #include "platform/scenario/TitleScreen.h"
+#include "platform/services/DesktopAdClient.h"
 #include "platform/services/DesktopAnalytics.h"
 #include "platform/services/DesktopLocalNotifications.h"
 #include "platform/services/DesktopPushMessaging.h"
@@ -74,6 +75,7 @@ struct GameSession::State {
     std::unique_ptr<services::DesktopAnalytics> analytics;
     std::unique_ptr<services::DesktopPushMessaging> push;
     rx::Subscription servicePoll;
+    bool ownsAdFactory = false;
 
     void InstallServices(engine::World& world);
     void PollServices(engine::DateTime now);
@@ -93,6 +95,16 @@ void GameSession::State::InstallServices(engine::World& world) {
         push = std::make_unique<services::DesktopPushMessaging>(
             *db, engine::PersistentData::Path() / services::DesktopPushMessaging::kInboxFolder);
         services::Services::SetPush(push.get());
+    }
+    if (!services::Services::HasAdClientFactory()) {
+        // The stand-in adverts are drawn with the engine's widgets, so they show in the
+        // window and in a headless play alike.
+        services::Services::SetAdClientFactory([]() -> std::unique_ptr<services::AdClient> {
+            engine::World* current = engine::World::Current();
+            if (!current) return nullptr;
+            return std::make_unique<services::DesktopAdClient>(*current);
+        });
+        ownsAdFactory = true;
     }
     if (!notifications && !push) return;
     // What fell due while the game was closed shows at once, the rest within a second.
@@ -114,6 +126,7 @@ void GameSession::State::UninstallServices() {
     if (analytics && &services::Services::Events() == analytics.get())
         services::Services::SetAnalytics(nullptr);
     if (push && &services::Services::Push() == push.get()) services::Services::SetPush(nullptr);
+    if (ownsAdFactory) services::Services::SetAdClientFactory(nullptr);
 }
 
 GameSession::GameSession(engine::World& world, GameOptions options)

@@ -11,7 +11,8 @@ Writes, below the data folder:
                                               and mouth frames the blink and lip sync use
   assets/Android/Texture/Character/Velna/*    her standing pictures (the layers stacked)
   templates/Textures/Ui/*.png                 title backdrop, buttons (normal, pressed),
-                                              message window, name box, dialog box
+                                              message window, name box, dialog pieces,
+                                              input box, coin and star icons
   sounds/*.wav                                two short effects and a music loop
 
 The output is the same byte for byte on every run (fixed seeds, no time stamps), so the
@@ -502,6 +503,84 @@ def frame(w, h, r, fill, fill_alpha, border, border_width):
     return c
 
 
+def panel(w, h, r, fill, border, bw, round_top, round_bottom, band=None, band_h=0):
+    """A dialog panel piece: corners rounded only at the chosen ends, the border along the
+    sides and rounded ends. A square end has no border line, so a top piece and a bottom
+    piece drawn edge to edge read as one box (a dialog grows by the buttons it shows)."""
+    c = Canvas(w, h)
+
+    def extent_of(x0, y0, x1, y1, rad, limit=None):
+        def extent(y):
+            if y < y0 or y > y1 or (limit is not None and y > limit):
+                return None
+            dy = 0.0
+            if round_top and y < y0 + rad:
+                dy = y0 + rad - y
+            if round_bottom and y > y1 - rad:
+                dy = y - (y1 - rad)
+            inset = rad - math.sqrt(max(0.0, rad * rad - dy * dy)) if dy > 0 else 0.0
+            return (x0 + inset, x1 - inset)
+
+        return extent
+
+    c.spans(0, h + 1, extent_of(0, 0, w, h, r), border)
+    top = bw if round_top else 0
+    bottom = h - bw if round_bottom else h
+    inner = extent_of(bw, top, w - bw, bottom, r - bw)
+    c.spans(top, bottom + 1, inner, fill)
+    if band:
+        c.spans(top, band_h + 1, extent_of(bw, top, w - bw, bottom, r - bw, band_h), band)
+    return c
+
+
+def flat_button(w, h, face, rim, shade):
+    """A pill button with a rim and a soft drop shadow, in any colours."""
+    c = Canvas(w, h)
+    r = h / 2.0
+    c.rounded_rect(2, 6, w - 2, h - 1, r - 2, shade, 0.5)
+    c.rounded_rect(2, 1, w - 2, h - 6, r - 2, rim)
+    c.rounded_rect(6, 5, w - 6, h - 10, r - 6, face)
+    c.rounded_rect(18, 9, w - 18, h / 2.0 - 2, r / 2.0, (255, 255, 255), 0.3)
+    return c
+
+
+def input_box(w, h):
+    c = Canvas(w, h)
+    c.rounded_rect(0, 0, w, h, 14, hex_rgb("#D9C3CB"))
+    c.rounded_rect(3, 3, w - 3, h - 3, 11, (255, 255, 255))
+    return c
+
+
+def coin(size):
+    c = Canvas(size, size)
+    m = size / 2.0
+    c.ellipse(m, m, m - 1, m - 1, hex_rgb("#D99A1E"))
+    c.ellipse(m, m, m - 6, m - 6, hex_rgb("#F7C948"))
+    c.ellipse(m, m, m - 16, m - 16, hex_rgb("#FBE08A"))
+    c.rounded_rect(m - 5, m - m * 0.45, m + 5, m + m * 0.45, 4, hex_rgb("#D99A1E"))
+    c.ellipse(m - m * 0.35, m - m * 0.4, m * 0.18, m * 0.12, (255, 255, 255), 0.7)
+    return c
+
+
+def star(size, color):
+    c = Canvas(size, size)
+    m = size / 2.0
+    outer, inner = m - 1, (m - 1) * 0.42
+    tips = [(m + outer * math.sin(k * 2 * math.pi / 5), m - outer * math.cos(k * 2 * math.pi / 5))
+            for k in range(5)]
+    dents = [(m + inner * math.sin((k + 0.5) * 2 * math.pi / 5),
+              m - inner * math.cos((k + 0.5) * 2 * math.pi / 5)) for k in range(5)]
+    c.polygon(dents, color)
+    for k in range(5):
+        c.polygon([dents[k - 1], tips[k], dents[k]], color)
+    return c
+
+
+WHITE = (255, 255, 255)
+CREAM = hex_rgb("#FFF8EC")
+BROWN = hex_rgb("#A07A5E")
+BROWN_DEEP = hex_rgb("#7A5842")
+
 UI = "templates/Textures/Ui"
 UI_PICTURES = [
     ("ButtonLarge", lambda: button(420, 96, False)),
@@ -517,6 +596,24 @@ UI_PICTURES = [
     ("MessageWindow", lambda: frame(710, 300, 30, (255, 255, 255), 0.92, PINK, 5)),
     ("NameBox", lambda: frame(260, 64, 32, PINK, 1.0, (255, 255, 255), 4)),
     ("DialogBox", lambda: frame(600, 380, 32, (255, 255, 255), 1.0, PINK, 5)),
+    # The generic dialog: a top piece with the header band, and a bottom piece per button
+    # slot carried by each button (one slot or two).
+    ("DialogTop", lambda: panel(620, 350, 30, WHITE, PINK, 6, True, False, PINK, 80)),
+    ("DialogTopTall", lambda: panel(620, 500, 30, WHITE, PINK, 6, True, False, PINK, 80)),
+    # Square-cornered: over the two-slot piece its bottom edge reads as a divider.
+    ("DialogBottom1", lambda: panel(620, 142, 0, WHITE, PINK, 6, False, True)),
+    ("DialogBottom2", lambda: panel(620, 282, 30, WHITE, PINK, 6, False, True)),
+    ("ButtonDialogYes", lambda: flat_button(480, 100, PINK, WHITE, PINK_DEEP)),
+    ("ButtonDialogNo", lambda: flat_button(480, 100, WHITE, PINK, PINK_DEEP)),
+    # The story dialogs (daily reset, end of a part, character event): paper and ink.
+    ("StoryTop", lambda: panel(620, 350, 18, CREAM, BROWN, 5, True, False)),
+    ("StoryBottom1", lambda: panel(620, 142, 0, CREAM, BROWN, 5, False, True)),
+    ("StoryBottom2", lambda: panel(620, 282, 18, CREAM, BROWN, 5, False, True)),
+    ("ButtonStoryYes", lambda: flat_button(480, 100, BROWN, CREAM, BROWN_DEEP)),
+    ("ButtonStoryNo", lambda: flat_button(480, 100, CREAM, BROWN, BROWN_DEEP)),
+    ("InputBox", lambda: input_box(420, 76)),
+    ("IconCoin", lambda: coin(96)),
+    ("IconStar", lambda: star(64, hex_rgb("#F7C948"))),
 ]
 
 

@@ -13,10 +13,13 @@
 #include <system_error>
 #include <thread>
 
+#include "app/desktop/DesktopAndroidBridge.h"
 #include "app/desktop/DesktopEvents.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/MixerSoundPlayer.h"
+#include "app/desktop/SdlUrlOpener.h"
+#include "app/render/RenderedScreenCapture.h"
 #include "app/render/SurfaceRenderer.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/Log.h"
@@ -25,6 +28,7 @@
 #include "platform/engine/World.h"
 #include "platform/scenario/Manifest.h"
 #include "platform/scenario/ScenarioEngine.h"
+#include "platform/services/Services.h"
 
 namespace app {
 
@@ -136,6 +140,43 @@ private:
     SDL_Rect rect_{};
 };
 
+// The share, the store page and the screenshot of the window run, for as long as it runs;
+// a service already installed (a test's) stays, and only our own are taken away again.
+class WindowServices {
+public:
+    explicit WindowServices(engine::World& world) : capture_([&world] { return &world; }) {
+        if (!services::Services::HasBridge()) {
+            services::Services::SetBridge(&bridge_);
+            ownBridge_ = true;
+        }
+        if (!services::Services::HasUrls()) {
+            services::Services::SetUrls(&urls_);
+            ownUrls_ = true;
+        }
+        if (!services::Services::HasCapture()) {
+            services::Services::SetCapture(&capture_);
+            ownCapture_ = true;
+        }
+    }
+    ~WindowServices() {
+        if (ownBridge_ && &services::Services::Bridge() == &bridge_)
+            services::Services::SetBridge(nullptr);
+        if (ownUrls_ && &services::Services::Urls() == &urls_) services::Services::SetUrls(nullptr);
+        if (ownCapture_ && &services::Services::Capture() == &capture_)
+            services::Services::SetCapture(nullptr);
+    }
+    WindowServices(const WindowServices&) = delete;
+    WindowServices& operator=(const WindowServices&) = delete;
+
+private:
+    DesktopAndroidBridge bridge_;
+    SdlUrlOpener urls_;
+    RenderedScreenCapture capture_;
+    bool ownBridge_ = false;
+    bool ownUrls_ = false;
+    bool ownCapture_ = false;
+};
+
 }  // namespace
 
 bool DesktopHost::DisplayAvailable() {
@@ -168,6 +209,8 @@ int DesktopHost::Run(const GameOptions& game, const DesktopOptions& desktop) {
         session.Quit();
         return 2;
     }
+    // After the window: the clipboard needs SDL's video, the shares the save folder.
+    WindowServices windowServices(world);
     fs::path soundFolder = game.dataFolder / "sounds";
     if (scenario::ScenarioEngine* engine = session.Engine())
         engine->SetSoundPlayer(std::make_unique<MixerSoundPlayer>(soundFolder));

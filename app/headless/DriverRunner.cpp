@@ -11,9 +11,14 @@
 #include <set>
 #include <thread>
 
+#include "app/headless/DialogWatcher.h"
+#include "app/headless/ScreenshotComparison.h"
+#include "app/render/RenderedScreenCapture.h"
 #include "app/render/SurfaceRenderer.h"
+#include "game/social/TwitterView.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/ImageDecoder.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/SceneObject.h"
@@ -26,6 +31,7 @@
 #include "platform/scenario/ScenarioEngine.h"
 #include "platform/scenario/ScreenManager.h"
 #include "platform/services/LogAnalytics.h"
+#include "platform/services/ScriptedAdClient.h"
 #include "platform/services/Services.h"
 
 namespace app {
@@ -77,12 +83,37 @@ void CloseAllBut(scenario::ScenarioEngine& engine, const scenario::ScreenView& k
             if (screen != &keep && screen->IsOpen()) screen->Close();
 }
 
+// Tells the transcript about every capture the game asks for.
+class RecordedCapture final : public services::ScreenCapture {
+public:
+    RecordedCapture(std::function<engine::World*()> world, Transcript& out)
+        : capture_(std::move(world)), out_(out) {}
+    bool CaptureTo(const std::filesystem::path& file) override {
+        bool ok = capture_.CaptureTo(file);
+        out_.Write("capture: " + file.filename().string() + (ok ? "" : " (failed)"));
+        return ok;
+    }
+
+private:
+    RenderedScreenCapture capture_;
+    Transcript& out_;
+};
+
+std::unique_ptr<Transcript> MakeTranscript(std::function<engine::DateTime()> now) {
+    // Before the first transcript, which takes its watchers when it is made.
+    static const bool watching = [] {
+        DialogWatcher::Install();
+        return true;
+    }();
+    (void)watching;
+    return std::make_unique<Transcript>(std::move(now));
+}
+
 }  // namespace
 
 DriverRunner::DriverRunner(DriverOptions options)
-    : options_(std::move(options)), transcript_(std::make_unique<Transcript>([this] {
-          return host_ ? host_->Wall().Now() : options_.start;
-      })) {
+    : options_(std::move(options)),
+      transcript_(MakeTranscript([this] { return host_ ? host_->Wall().Now() : options_.start; })) {
     transcript_->SetStdout(options_.printTranscript);
     transcript_->SetKeepLines(options_.keepTranscript);
     if (!options_.transcriptFile.empty() && !transcript_->SetFile(options_.transcriptFile))
@@ -102,15 +133,46 @@ DriverRunner::DriverRunner(DriverOptions options)
     analytics_.SetListener([this](const services::AnalyticsEvent& e) {
         transcript_->Write("event: " + services::LogAnalytics::Describe(e.name, e.parameters));
     });
+    // Taking an outcome shows as the client's request line.
     ads_.SetListener([this](services::AdKind kind, services::AdOutcome outcome, bool taken) {
-        transcript_->Write(std::string(taken ? "ad requested: " : "ad queued: ") +
-                           std::string(services::ScriptedAdOutcomes::Name(kind)) + " → " +
-                           std::string(services::ScriptedAdOutcomes::Name(outcome)));
+        if (taken) return;
+        transcript_->Write("ad queued: " + std::string(services::ScriptedAdOutcomes::Name(kind)) +
+                           " → " + std::string(services::ScriptedAdOutcomes::Name(outcome)));
+    });
+    services::Services::SetAdClientFactory([this] {
+        auto client = std::make_unique<services::ScriptedAdClient>();
+        client->SetListener([this](const std::string& line) { transcript_->Write(line); });
+        return client;
     });
     services::Services::SetNotifications(&notifications_);
     services::Services::SetAnalytics(&analytics_);
     services::Services::SetAdOutcomes(&ads_);
     services::Services::SetPush(&push_);
+    InstallPhone();
+}
+
+void DriverRunner::InstallPhone() {
+    bridge_.SetStaticField("android.os.Build$VERSION", "SDK_INT", 30);
+    const std::string activityClass = SNS::TwitterView::PlayerActivityClass;
+    bridge_.SetStaticField(activityClass, SNS::TwitterView::CurrentActivityField,
+                           bridge_.JavaObject(activityClass));
+    bridge_.ReturnsObject("getApplicationContext", "android.content.Context");
+    bridge_.ReturnsObject("android.support.v4.content.FileProvider.getUriForFile",
+                          "android.net.Uri");
+    bridge_.ReturnsObject("android.net.Uri.fromFile", "android.net.Uri");
+    bridge_.ReturnsObject("android.content.Intent.createChooser", "android.content.Intent");
+    bridge_.SetListener([this](const std::string& line) { transcript_->Write("share: " + line); });
+    urls_.SetListener([this](const std::string& line) {
+        constexpr std::string_view kOpen = "Open ";
+        std::string_view url = line;
+        if (url.substr(0, kOpen.size()) == kOpen) url.remove_prefix(kOpen.size());
+        transcript_->Write("open url: " + std::string(url));
+    });
+    capture_ = std::make_unique<RecordedCapture>(
+        [this]() -> engine::World* { return host_ ? &host_->GetWorld() : nullptr; }, *transcript_);
+    services::Services::SetBridge(&bridge_);
+    services::Services::SetUrls(&urls_);
+    services::Services::SetCapture(capture_.get());
 }
 
 DriverRunner::~DriverRunner() {
@@ -121,6 +183,10 @@ DriverRunner::~DriverRunner() {
     if (&services::Services::Events() == &analytics_) services::Services::SetAnalytics(nullptr);
     if (services::Services::AdOutcomes() == &ads_) services::Services::SetAdOutcomes(nullptr);
     if (&services::Services::Push() == &push_) services::Services::SetPush(nullptr);
+    if (&services::Services::Bridge() == &bridge_) services::Services::SetBridge(nullptr);
+    if (&services::Services::Urls() == &urls_) services::Services::SetUrls(nullptr);
+    if (&services::Services::Capture() == capture_.get()) services::Services::SetCapture(nullptr);
+    services::Services::SetAdClientFactory(nullptr);
 }
 
 bool DriverRunner::Boot(engine::DateTime now, std::string* error) {
@@ -163,6 +229,7 @@ void DriverRunner::Frames(int64_t count) {
 
 int DriverRunner::Run(const DriverScript& script) {
     failure_.clear();
+    scriptFolder_ = script.Folder();
     std::string error;
     if (!Boot(options_.start, &error)) {
         failure_ = error;
@@ -243,9 +310,13 @@ DriverRunner::Outcome DriverRunner::Do(const DriverStep& step) {
             return {};
         case StepKind::Screenshot:
             return Screenshot(w[0]);
+        case StepKind::ExpectScreenshot:
+            return ExpectScreenshot(step);
         case StepKind::Echo:
             transcript_->Write(w.empty() ? std::string() : w[0]);
             return {};
+        case StepKind::Extension:
+            return RunExtension(step);
     }
     return {false, "step not handled"};
 }
@@ -534,6 +605,47 @@ DriverRunner::Outcome DriverRunner::Screenshot(const std::filesystem::path& file
         return {false, "screenshot: " + file.string() + " could not be written"};
     transcript_->Write("screenshot: " + file.string());
     return {};
+}
+
+DriverRunner::Outcome DriverRunner::ExpectScreenshot(const DriverStep& step) {
+    const std::filesystem::path name = step.words[0];
+    const std::filesystem::path reference = scriptFolder_ / name;
+    const double maxMean =
+        step.words.size() == 2 ? step.tolerance : ScreenshotComparison::kDefaultMaxMean;
+    if (!renderer_) renderer_ = std::make_unique<SurfaceRenderer>();
+    SDL_Surface* frame = renderer_->Render(host_->GetWorld(), static_cast<int>(kViewport.x),
+                                           static_cast<int>(kViewport.y));
+    std::string error;
+    std::shared_ptr<const engine::Texture> want =
+        engine::ImageDecoder::DecodeFile(name.string(), reference, error);
+    std::string problem;
+    if (!want) {
+        problem = "the reference " + reference.string() + " does not load (" + error + ")";
+    } else {
+        ScreenshotComparison::Result result = ScreenshotComparison::Compare(frame, *want);
+        if (result.Holds(maxMean)) {
+            transcript_->Write("screenshot matches: " + name.string());
+            return {};
+        }
+        problem = result.Describe(maxMean);
+    }
+    std::filesystem::path actual = name.filename();
+    actual.replace_extension(".actual.png");
+    std::error_code ec;
+    std::filesystem::path shown = std::filesystem::absolute(actual, ec);
+    if (!frame || !SurfaceRenderer::WritePng(frame, actual))
+        return {false, "expect-screenshot " + name.string() + ": " + problem +
+                           "; the frame could not be written"};
+    return {false, "expect-screenshot " + name.string() + ": " + problem + "; the frame is in " +
+                       (ec ? actual : shown).string()};
+}
+
+DriverRunner::Outcome DriverRunner::RunExtension(const DriverStep& step) {
+    if (!step.extension || !step.extension->run) return {false, "step not handled"};
+    DriverStepContext context{host_->GetWorld(), *session_, *transcript_,
+                              [this](int64_t n) { Frames(n); }, scriptFolder_};
+    DriverStepResult result = step.extension->run(context, step);
+    return {result.ok, result.message};
 }
 
 void DriverRunner::Dump() {

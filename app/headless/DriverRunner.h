@@ -18,6 +18,11 @@
 // player. `restart` ends the game as the process would (ScenarioSaves::Quit), destroys the
 // session and the World, moves the wall clock and builds new ones on the same save folder.
 // RandomWalk presses what a player could, picked by a seeded generator.
+// The scripted Android bridge plays a phone of API level 30 whose activity answers what a
+// share asks; its calls, the URLs opened and the screen captures (drawn from the current
+// World) go to the transcript as "share: ...", "open url: ..." and "capture: ...".
+// `expect-screenshot` failing writes the frame it saw to FILE.actual.png in the current
+// folder (the build folder under ctest) and names it in the message.
 // Not supported: several pointers, drags, real time.
 #include <cstdint>
 #include <filesystem>
@@ -31,10 +36,13 @@
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Vec2.h"
 #include "platform/engine/VirtualHost.h"
+#include "platform/services/ScreenCapture.h"
 #include "platform/services/ScriptedAdOutcomes.h"
 #include "platform/services/ScriptedAnalytics.h"
+#include "platform/services/ScriptedAndroidBridge.h"
 #include "platform/services/ScriptedLocalNotifications.h"
 #include "platform/services/ScriptedPushMessaging.h"
+#include "platform/services/ScriptedUrlOpener.h"
 
 namespace engine {
 class Button;
@@ -88,6 +96,8 @@ public:
     const services::ScriptedAnalytics& Events() const { return analytics_; }
     const services::ScriptedAdOutcomes& AdOutcomes() const { return ads_; }
     services::ScriptedPushMessaging& Push() { return push_; }
+    services::ScriptedAndroidBridge& Bridge() { return bridge_; }
+    const services::ScriptedUrlOpener& Urls() const { return urls_; }
 
 private:
     struct Outcome {
@@ -113,6 +123,9 @@ private:
     Outcome ExpectNotification(const DriverStep& step);
     Outcome ExpectEvent(const DriverStep& step);
     Outcome Screenshot(const std::filesystem::path& file);
+    Outcome ExpectScreenshot(const DriverStep& step);
+    Outcome RunExtension(const DriverStep& step);
+    void InstallPhone();
     void Dump();
     // The viewport point of a world point, and back, through the main Camera: the mapping a
     // host's pointer goes through.
@@ -129,6 +142,10 @@ private:
     services::ScriptedAnalytics analytics_;
     services::ScriptedAdOutcomes ads_;
     services::ScriptedPushMessaging push_;
+    services::ScriptedAndroidBridge bridge_;
+    services::ScriptedUrlOpener urls_;
+    std::unique_ptr<services::ScreenCapture> capture_;
+    std::filesystem::path scriptFolder_;
     std::string failure_;
 };
 

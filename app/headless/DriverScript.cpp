@@ -18,7 +18,7 @@ struct StepSyntax {
     std::string_view usage;
 };
 
-constexpr std::array<StepSyntax, 21> kSteps{{
+constexpr std::array<StepSyntax, 22> kSteps{{
     {"clock", StepKind::Clock, 1, 2, "clock YYYY-MM-DD HH:MM:SS"},
     {"wait", StepKind::Wait, 1, 1, "wait SECONDS"},
     {"frames", StepKind::Frames, 1, 1, "frames N"},
@@ -41,6 +41,7 @@ constexpr std::array<StepSyntax, 21> kSteps{{
     {"expect-event", StepKind::ExpectEvent, 1, -1, "expect-event NAME [KEY=VALUE ...]"},
     {"dump", StepKind::Dump, 0, 0, "dump"},
     {"screenshot", StepKind::Screenshot, 1, 1, "screenshot FILE.png"},
+    {"expect-screenshot", StepKind::ExpectScreenshot, 1, 2, "expect-screenshot FILE.png [MEAN]"},
     {"echo", StepKind::Echo, 0, -1, "echo TEXT"},
 }};
 
@@ -145,8 +146,16 @@ std::optional<std::string> Check(DriverStep& step, const StepSyntax& syntax) {
             }
             return std::nullopt;
         case StepKind::Screenshot:
+        case StepKind::ExpectScreenshot:
             if (w[0].size() < 5 || w[0].substr(w[0].size() - 4) != ".png")
                 return "'" + w[0] + "' is not a .png file name";
+            if (w.size() == 2) {
+                std::optional<double> mean = ReadNumber(w[1]);
+                if (!mean || *mean < 0 || *mean > 255)
+                    return "'" + w[1] + "' is not a mean difference (0 to 255); usage: " +
+                           std::string(syntax.usage);
+                step.tolerance = *mean;
+            }
             return std::nullopt;
         case StepKind::Echo: {
             std::string text;
@@ -200,7 +209,8 @@ bool DriverScript::SplitWords(std::string_view line, std::vector<std::string>& w
 }
 
 std::optional<DriverScript> DriverScript::Parse(std::string_view text, std::string_view name,
-                                                std::string* error) {
+                                                std::string* error,
+                                                const DriverStepRegistry* extra) {
     DriverScript script;
     script.name_ = std::string(name);
     int lineNumber = 0;
@@ -222,18 +232,28 @@ std::optional<DriverScript> DriverScript::Parse(std::string_view text, std::stri
         const StepSyntax* syntax = nullptr;
         for (const StepSyntax& s : kSteps)
             if (s.name == words[0]) syntax = &s;
-        if (!syntax) return fail("unknown step '" + words[0] + "'");
+        const DriverStepDefinition* added = syntax || !extra ? nullptr : extra->Find(words[0]);
+        if (!syntax && !added) return fail("unknown step '" + words[0] + "'");
         DriverStep step;
-        step.kind = syntax->kind;
+        step.kind = syntax ? syntax->kind : StepKind::Extension;
+        step.extension = added;
         step.line = lineNumber;
         step.source = std::string(line);
         while (!step.source.empty() && (step.source.back() == '\r' || step.source.back() == ' '))
             step.source.pop_back();
         step.words.assign(words.begin() + 1, words.end());
         int n = static_cast<int>(step.words.size());
-        if (n < syntax->minWords || (syntax->maxWords >= 0 && n > syntax->maxWords))
-            return fail("wrong number of values; usage: " + std::string(syntax->usage));
-        if (std::optional<std::string> problem = Check(step, *syntax)) return fail(*problem);
+        int minWords = syntax ? syntax->minWords : added->minWords;
+        int maxWords = syntax ? syntax->maxWords : added->maxWords;
+        if (n < minWords || (maxWords >= 0 && n > maxWords))
+            return fail("wrong number of values; usage: " +
+                        (syntax ? std::string(syntax->usage) : added->usage));
+        if (syntax) {
+            if (std::optional<std::string> problem = Check(step, *syntax)) return fail(*problem);
+        } else if (added->check) {
+            if (std::optional<std::string> problem = added->check(step.words))
+                return fail(*problem + "; usage: " + added->usage);
+        }
         script.steps_.push_back(std::move(step));
         if (end == text.size()) break;
     }
@@ -241,7 +261,8 @@ std::optional<DriverScript> DriverScript::Parse(std::string_view text, std::stri
 }
 
 std::optional<DriverScript> DriverScript::Load(const std::filesystem::path& file,
-                                               std::string* error) {
+                                               std::string* error,
+                                               const DriverStepRegistry* extra) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = file.string() + ": cannot be read";
@@ -249,7 +270,11 @@ std::optional<DriverScript> DriverScript::Load(const std::filesystem::path& file
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(text.str(), file.string(), error, extra);
+}
+
+std::filesystem::path DriverScript::Folder() const {
+    return std::filesystem::path(name_).parent_path();
 }
 
 std::string DriverScript::Where(const DriverStep& step) const {

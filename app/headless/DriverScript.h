@@ -9,6 +9,8 @@
 //   if (!script) { std::fprintf(stderr, "%s\n", error.c_str()); return 2; }
 //   for (const app::DriverStep& step : script->Steps()) ...
 //
+// `expect-screenshot FILE.png [MEAN]` compares the frame with a reference picture; see
+// ScreenshotComparison. Steps the app adds come from a DriverStepRegistry.
 // An unknown step, a wrong number of words, or a number, time or outcome that does not read
 // is an error "demo.script:12: message"; the first one stops the parse.
 // Not supported: includes, variables, loops.
@@ -19,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/headless/DriverStepRegistry.h"
 #include "platform/engine/DateTime.h"
 #include "platform/services/ScriptedAdOutcomes.h"
 
@@ -45,7 +48,9 @@ enum class StepKind {
     ExpectEvent,
     Dump,
     Screenshot,
+    ExpectScreenshot,
     Echo,
+    Extension,  // a step of a DriverStepRegistry
 };
 
 struct DriverStep {
@@ -59,16 +64,24 @@ struct DriverStep {
     engine::DateTime time;           // clock
     services::AdKind adKind = services::AdKind::Rewarded;
     services::AdOutcome adOutcome = services::AdOutcome::Reward;
-    std::map<std::string, std::string> parameters;  // expect-event KEY=VALUE
+    std::map<std::string, std::string> parameters;    // expect-event KEY=VALUE
+    double tolerance = 0;                             // expect-screenshot
+    const DriverStepDefinition* extension = nullptr;  // Extension; owned by its registry
 };
 
 class DriverScript {
 public:
-    static std::optional<DriverScript> Parse(std::string_view text, std::string_view name,
-                                             std::string* error);
-    static std::optional<DriverScript> Load(const std::filesystem::path& file, std::string* error);
+    // Steps that are not built in are looked up in `extra` (which must outlive the script).
+    static std::optional<DriverScript> Parse(
+        std::string_view text, std::string_view name, std::string* error,
+        const DriverStepRegistry* extra = &DriverStepRegistry::App());
+    static std::optional<DriverScript> Load(
+        const std::filesystem::path& file, std::string* error,
+        const DriverStepRegistry* extra = &DriverStepRegistry::App());
 
     const std::string& Name() const { return name_; }
+    // The folder of the script file (the name's parent); relative paths of steps start here.
+    std::filesystem::path Folder() const;
     const std::vector<DriverStep>& Steps() const { return steps_; }
 
     // "name:line: message", the form of every script error.

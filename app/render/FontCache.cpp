@@ -121,9 +121,30 @@ const FontCache::Glyph& FontCache::GlyphOf(int pixelSize, char32_t c) {
     Glyph glyph;
     TTF_Font* font = Font(pixelSize);
     int advance = 0;
-    if (font && c >= 0x20 &&
-        TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr,
-                           &advance) == 0) {
+    // Invisible marks (variation selectors after an emoji, zero-width spaces and joiners)
+    // take no room and leave no box.
+    const bool invisible = (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x206F) ||
+                           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+    if (font && invisible && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) == 0) {
+        // the empty glyph
+    } else if (font && c > 0x20 && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) == 0) {
+        // A hollow box as wide as a kana, as tall as the ink of a line.
+        const int height = TTF_FontHeight(font);
+        const int ascent = TTF_FontAscent(font);
+        glyph.advance = pixelSize;
+        glyph.width = pixelSize;
+        glyph.height = height;
+        glyph.mask.assign(static_cast<size_t>(glyph.width) * static_cast<size_t>(height), 0);
+        const int stroke = std::max(1, pixelSize / 14);
+        const int x0 = pixelSize / 8, x1 = pixelSize - pixelSize / 8;
+        const int y0 = std::max(0, ascent - pixelSize * 7 / 8), y1 = std::min(height, ascent);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (x < x0 + stroke || x >= x1 - stroke || y < y0 + stroke || y >= y1 - stroke)
+                    glyph.mask[static_cast<size_t>(y * glyph.width + x)] = 255;
+    } else if (font && c >= 0x20 &&
+               TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr,
+                                  &advance) == 0) {
         glyph.advance = advance;
         SDL_Color white{255, 255, 255, 255};
         SDL_Surface* s =

@@ -13,7 +13,9 @@
 // otherwise the first face. Glyph masks are as tall as the font (line top to line bottom),
 // so a line is drawn by placing its glyphs side by side. Sizes are clamped to 1..512; the
 // least recently used of more than 16 sizes is closed with its glyphs. A Glyph reference is
-// valid until the next call.
+// valid until the next call. A character the font does not have is drawn as a hollow box
+// of our own (a name typed with an emoji must not vanish, whatever the font's own
+// missing-glyph shape is).
 // Not supported: kerning, ligatures and shaping, fallback fonts, bold or italic styles.
 #include <cstdint>
 #include <filesystem>

@@ -15,9 +15,11 @@
 // small discs. The main Camera (its reference size, background colour and letterbox) maps
 // the world to the surface; without one the reference screen is fitted as Camera does.
 // Text: Noto Sans CJK JP through SDL2_ttf, wrapped to the rectangle at any code point (CJK
-// has no spaces), with the label's alignment and size scaled with the picture. A missing
-// font or picture gives one log line and a visible placeholder (a crossed box), never a
-// crash. Not supported: rotation, masks, rich text, text outlines.
+// has no spaces), with the label's alignment and size scaled with the picture; lines beyond
+// the rectangle's height are left out and the last one shown ends in "…", and a character
+// the font lacks is a hollow box (TextRenderer, FontCache). A missing font or picture gives
+// one log line and a visible placeholder (a crossed box), never a crash.
+// Not supported: rotation, masks, rich text, text outlines.
 #include <filesystem>
 #include <memory>
 #include <string>

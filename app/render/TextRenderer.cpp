@@ -76,6 +76,46 @@ const TextRenderer::Layout& TextRenderer::LayoutOf(std::string_view utf8, int pi
     return it->second.layout;
 }
 
+namespace {
+constexpr char32_t kEllipsis = U'…';
+}
+
+TextRenderer::Fit TextRenderer::FitOf(const Layout& layout, int pixelSize, PixelRect rect) {
+    const FontCache::Metrics m = layout.metrics;
+    Fit fit;
+    fit.lines = layout.lines.size();
+    if (rect.Empty()) return fit;
+    if (m.lineSkip > 0 && rect.h > m.height)
+        fit.lines = std::min(fit.lines, static_cast<size_t>((rect.h - m.height) / m.lineSkip) + 1);
+    else
+        fit.lines = 1;
+    if (fit.lines == layout.lines.size()) return fit;
+    fit.cut = true;
+    const LineBreaker::Line& last = layout.lines[fit.lines - 1];
+    const int room = rect.w - fonts_.GlyphOf(pixelSize, kEllipsis).advance;
+    fit.lastEnd = last.end;
+    fit.lastWidth = last.width;
+    while (fit.lastEnd > last.begin && fit.lastWidth > room) {
+        --fit.lastEnd;
+        fit.lastWidth -= layout.advances[fit.lastEnd];
+    }
+    return fit;
+}
+
+std::u32string TextRenderer::ShownText(std::string_view utf8, int pixelSize, PixelRect rect) {
+    const Layout& layout = LayoutOf(utf8, pixelSize, rect.Empty() ? 0 : rect.w);
+    Fit fit = FitOf(layout, pixelSize, rect);
+    std::u32string shown;
+    for (size_t l = 0; l < fit.lines; ++l) {
+        const LineBreaker::Line& line = layout.lines[l];
+        size_t end = fit.cut && l + 1 == fit.lines ? fit.lastEnd : line.end;
+        if (l > 0) shown += U'\n';
+        shown.append(layout.text, line.begin, end - line.begin);
+    }
+    if (fit.cut) shown += kEllipsis;
+    return shown;
+}
+
 TextRenderer::Caret TextRenderer::Draw(PixelCanvas& canvas, std::string_view utf8, int pixelSize,
                                        PixelRect rect, engine::TextAlignment alignment,
                                        engine::Color color) {
@@ -86,11 +126,8 @@ TextRenderer::Caret TextRenderer::Draw(PixelCanvas& canvas, std::string_view utf
     }
     const Layout& layout = LayoutOf(utf8, pixelSize, bounded ? rect.w : 0);
     const FontCache::Metrics m = layout.metrics;
-    size_t shown = layout.lines.size();
-    if (bounded && m.lineSkip > 0 && rect.h > m.height)
-        shown = std::min(shown, static_cast<size_t>((rect.h - m.height) / m.lineSkip) + 1);
-    else if (bounded)
-        shown = 1;
+    const Fit fit = FitOf(layout, pixelSize, rect);
+    const size_t shown = fit.lines;
     int blockHeight = static_cast<int>(shown - 1) * m.lineSkip + m.height;
     int top = rect.y;
     if (!IsUpper(alignment))
@@ -102,16 +139,21 @@ TextRenderer::Caret TextRenderer::Draw(PixelCanvas& canvas, std::string_view utf
     Caret caret{rect.x, top, m.height};
     for (size_t l = 0; l < shown; ++l) {
         const LineBreaker::Line& line = layout.lines[l];
+        const bool elided = fit.cut && l + 1 == shown;
+        const size_t end = elided ? fit.lastEnd : line.end;
+        int width =
+            elided ? fit.lastWidth + fonts_.GlyphOf(pixelSize, kEllipsis).advance : line.width;
         int x = rect.x;
         if (!IsLeft(alignment))
-            x = IsRight(alignment) ? rect.x + rect.w - line.width
-                                   : rect.x + (rect.w - line.width) / 2;
+            x = IsRight(alignment) ? rect.x + rect.w - width : rect.x + (rect.w - width) / 2;
         int y = top + static_cast<int>(l) * m.lineSkip;
-        for (size_t k = line.begin; k < line.end; ++k) {
-            const FontCache::Glyph& g = fonts_.GlyphOf(pixelSize, layout.text[k]);
+        auto put = [&](char32_t c) {
+            const FontCache::Glyph& g = fonts_.GlyphOf(pixelSize, c);
             if (!g.mask.empty()) canvas.BlitMask(g.mask.data(), g.width, g.height, x, y, color);
             x += g.advance;
-        }
+        };
+        for (size_t k = line.begin; k < end; ++k) put(layout.text[k]);
+        if (elided) put(kEllipsis);
         caret = {x, y, m.height};
     }
     canvas.SetClip(saved);

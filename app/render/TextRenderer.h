@@ -8,8 +8,9 @@
 //             engine::Color::Black());
 //   text.EndFrame();                      // once per frame: forgets layouts long unused
 //
-// Lines that do not fit the rectangle's height are left out (the first line always shows)
-// and everything is cut to the rectangle. Without a usable font a non-empty text is drawn
+// Lines that do not fit the rectangle's height are left out (the first line always shows):
+// the last line shown then ends in "…", shortened to make room, so a cut text says so, and
+// everything is cut to the rectangle. Without a usable font a non-empty text is drawn
 // as a crossed box filling the rectangle. Not supported: rich text, best fit, outlines,
 // line spacing other than the font's.
 #include <cstdint>
@@ -46,12 +47,23 @@ public:
     const Layout& LayoutOf(std::string_view utf8, int pixelSize, int maxWidth);
     Caret Draw(PixelCanvas& canvas, std::string_view utf8, int pixelSize, PixelRect rect,
                engine::TextAlignment alignment, engine::Color color);
+    // The lines Draw shows in `rect`, '\n' between them, "…" at the end of a cut text.
+    std::u32string ShownText(std::string_view utf8, int pixelSize, PixelRect rect);
     void EndFrame();
     size_t CachedLayouts() const { return layouts_.size(); }
 
     static std::u32string Decode(std::string_view utf8);
 
 private:
+    // What of a layout fits a rectangle: the lines, and where the last one is cut for "…".
+    struct Fit {
+        size_t lines = 0;
+        bool cut = false;
+        size_t lastEnd = 0;  // the last line's end when cut
+        int lastWidth = 0;
+    };
+    Fit FitOf(const Layout& layout, int pixelSize, PixelRect rect);
+
     struct Entry {
         Layout layout;
         uint64_t lastUsed = 0;

@@ -2,6 +2,9 @@
 
 #include <unordered_map>
 
+#include "game/commands/CustomCommandCheckStamina.h"
+#include "game/commands/CustomCommandShowInterstitial.h"
+#include "game/commands/CustomCommandShowRewardVideo.h"
 #include "game/commands/CustomCommandTimeStamp.h"
 #include "game/commands/CustomCommandTodayTimeStamped.h"
 #include "platform/engine/World.h"
@@ -52,7 +55,8 @@ std::optional<int> CustomCommandManager::CommandKindOf(std::string_view name) {
 }
 
 bool CustomCommandManager::IsBuilt(int kind) {
-    return kind == TimeStamp || kind == TodayTimeStamped;
+    return kind == TimeStamp || kind == TodayTimeStamped || kind == CheckStamina ||
+           kind == ShowRewardVideo || kind == ShowInterstitial;
 }
 
 std::vector<std::string> CustomCommandManager::NotBuiltCommandNames() {
@@ -94,6 +98,15 @@ void CustomCommandManager::CreateCustomCommand(
             break;
         case TodayTimeStamped:
             command = std::make_unique<CustomCommandTodayTimeStamped>(row);
+            break;
+        case CheckStamina:
+            command = std::make_unique<CustomCommandCheckStamina>(row);
+            break;
+        case ShowRewardVideo:
+            command = std::make_unique<CustomCommandShowRewardVideo>(row);
+            break;
+        case ShowInterstitial:
+            command = std::make_unique<CustomCommandShowInterstitial>(row);
             break;
         default:
             // Not built yet: left to what the chain built so far (lint names the row).

@@ -1,5 +1,6 @@
 #include "game/core/CoreComponents.h"
 
+#include "game/core/AdManager.h"
 #include "game/core/GameManager.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -7,6 +8,7 @@ namespace Scripts {
 
 void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     Others::GameManager::RegisterType(registry);
+    AdManager::RegisterType(registry);
 }
 
 }  // namespace Scripts

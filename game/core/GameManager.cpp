@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/core/MyExtentions.h"
+#include "game/core/RewardVideoFlow.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFormat.h"
@@ -10,6 +12,7 @@
 #include "platform/rx/Sources.h"
 #include "platform/scenario/ScenarioEngine.h"
 #include "platform/scenario/ScenarioParams.h"
+#include "platform/scenario/ScenarioUi.h"
 #include "platform/services/Services.h"
 
 namespace Others {
@@ -20,6 +23,7 @@ constexpr std::string_view kMoney = "Money";
 constexpr std::string_view kStamina = "Stamina";
 constexpr std::string_view kWeekly = "Weekly";
 constexpr std::string_view kStaminaTime = "StaminaTime";
+constexpr std::string_view kRecoverVideoTime = "StaminaRecoverVideoTime";
 constexpr std::string_view kRemainingPattern = "あと{0:00}:{1:00}";
 
 }  // namespace
@@ -65,6 +69,44 @@ void GameManager::LoginBonusNotification() {
     notifications.Cancel(NotificationId2);
     notifications.Schedule(NotificationId2, LoginBonusNotificationTitle, LoginBonusNotificationText,
                            LoginBonusHours * 3600.0);
+}
+
+void GameManager::ShowRecoveryVideo(std::function<void()> onComplete, std::function<void()> onError,
+                                    std::function<void()> onEarlyClose) {
+    GameManager* gm = Instance();
+    if (!gm) return;
+    scenario::ScenarioUi* ui = scenario::ScenarioUi::Find(gm->GetWorld());
+    engine::Handle<GameManager> self(gm);
+    Scripts::RewardVideoFlow::Request request;
+    request.tag = std::string(RecoveryVideoTag);
+    if (ui) request.dialogParent = engine::Handle<engine::SceneObject>(&ui->Transform());
+    request.onSuccess = [self, onComplete = std::move(onComplete)] {
+        GameManager* manager = self.Get();
+        scenario::ScenarioEngine* engine = manager ? manager->Engine() : nullptr;
+        if (engine) {
+            scenario::ScenarioParams& params = engine->Params();
+            const int32_t stamina = params.GetInt(kStamina).value_or(0);
+            params.SetInt(kStamina, std::min(stamina + RecoverStamina, MaxStamina));
+            params.SetString(kRecoverVideoTime, engine::Time::Now().ToString());
+        }
+        if (onComplete) onComplete();
+    };
+    request.onError = std::move(onError);
+    if (onEarlyClose)
+        request.onOtherFailure = [onEarlyClose = std::move(onEarlyClose)](const std::string&) {
+            onEarlyClose();
+        };
+    Scripts::RewardVideoFlow::Show(std::move(request)).AddTo(*gm);
+}
+
+bool GameManager::RecoveryVideoWatchedToday() {
+    GameManager* gm = Instance();
+    scenario::ScenarioEngine* engine = gm ? gm->Engine() : nullptr;
+    if (!engine) return false;
+    const std::optional<std::string> text = engine->Params().GetString(kRecoverVideoTime);
+    const std::optional<engine::DateTime> stamp =
+        text ? engine::DateTime::TryParse(*text) : std::nullopt;
+    return stamp && Scripts::MyExtentions::IsToday(*stamp);
 }
 
 void GameManager::RegisterType(engine::ComponentRegistry& registry) {

@@ -12,9 +12,11 @@
 //
 // The parameters are the only record: the game writes them directly and the polls find the
 // change. Before the engine has booted the properties hold -1, -1, "" and "MAX".
-// Not supported: the recovery video (ShowRecoveryVideo comes with the advert flow).
+// The daily recovery video (ShowRecoveryVideo) goes through RewardVideoFlow; its callers
+// pick their dialog with RecoveryVideoWatchedToday.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +75,18 @@ public:
     void NotificationRegister(double minutes);
     // Replaces the pending login-bonus notification with one due in LoginBonusHours.
     static void LoginBonusNotification();
+
+    // The rewarded video that gives RecoverStamina points back (up to MaxStamina) and stamps
+    // "StaminaRecoverVideoTime"; onComplete after the refill, onError after an advert error
+    // dialog was closed, onEarlyClose for a video closed before its reward (the scenario
+    // command uses it not to leave the story waiting). Returns at once.
+    static void ShowRecoveryVideo(std::function<void()> onComplete = nullptr,
+                                  std::function<void()> onError = nullptr,
+                                  std::function<void()> onEarlyClose = nullptr);
+    // The once-a-day rule: true when a recovery video was rewarded on today's calendar day.
+    // A stamp that does not read as a date-time counts as none.
+    static bool RecoveryVideoWatchedToday();
+    static constexpr std::string_view RecoveryVideoTag = "StaminaRecovery";
 
     // "GameManager" with its field _engine.
     static void RegisterType(engine::ComponentRegistry& registry);

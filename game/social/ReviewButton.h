@@ -5,7 +5,8 @@
 //
 //   if (!SNS::ReviewButton::IsReviewed()) ShowReviewRequest();
 //
-// The store page address is a setting of the button (_storeUrl in the template).
+// The store page address is a setting of the button (_storeUrl in the template,
+// DefaultStoreUrl when it names none); it opens through services::Services::Urls().
 #include <string>
 
 #include "platform/engine/Button.h"
@@ -21,6 +22,8 @@ namespace SNS {
 class ReviewButton : public engine::Component {
 public:
     static constexpr const char* IsReviewedKey = "PlayerPrefs.IsReviewedKey";
+    static constexpr const char* DefaultStoreUrl =
+        "https://play.google.com/store/apps/details?id=jp.novelgame.hoshifuru&showAllReviews=true";
 
     // True exactly when the preference store holds the integer 1 under IsReviewedKey.
     static bool IsReviewed();
@@ -31,10 +34,13 @@ public:
 
     bool _doReview = false;
     engine::Handle<engine::Button> _button;
-    std::string _storeUrl;
+    std::string _storeUrl = DefaultStoreUrl;
 
 protected:
     void Start() override;
+
+private:
+    void Press();
 };
 
 }  // namespace SNS

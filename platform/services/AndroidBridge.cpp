@@ -1,5 +1,6 @@
 #include "platform/services/AndroidBridge.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace services {
@@ -10,7 +11,14 @@ namespace {
     throw BridgeError("bridge value " + value.ToString() + " is not " + wanted);
 }
 
+std::atomic<uint64_t> serials{0};
+
 }  // namespace
+
+AndroidBridge::AndroidBridge() : serial_(++serials) {}
+
+// A copy is another bridge: it gets a serial of its own.
+AndroidBridge::AndroidBridge(const AndroidBridge&) : serial_(++serials) {}
 
 int64_t BridgeValue::AsInt() const {
     if (const auto* v = std::get_if<int64_t>(&value_)) return *v;

@@ -69,7 +69,15 @@ public:
 
 class AndroidBridge {
 public:
+    AndroidBridge();
+    AndroidBridge(const AndroidBridge&);
+    AndroidBridge& operator=(const AndroidBridge&) { return *this; }
     virtual ~AndroidBridge() = default;
+
+    // Unique for each bridge made in this process (never reused, unlike an address): what
+    // the game keeps of one bridge (an activity) keys on it, so a bridge put in the place of
+    // another is never handed the other's objects.
+    uint64_t Serial() const { return serial_; }
 
     virtual BridgeObject Create(std::string_view className, const BridgeArgs& args) = 0;
     // An object result is a new bridge object the caller releases.
@@ -77,8 +85,13 @@ public:
                              const BridgeArgs& args) = 0;
     virtual BridgeValue CallStatic(std::string_view className, std::string_view method,
                                    const BridgeArgs& args) = 0;
+    // An object in a static field belongs to the class: the same object at every read, not
+    // released by the caller (a singleton such as the current activity).
     virtual BridgeValue GetStatic(std::string_view className, std::string_view field) = 0;
     virtual void Release(BridgeObject object) = 0;
+
+private:
+    uint64_t serial_;
 };
 
 }  // namespace services

@@ -1,11 +1,13 @@
 #include "platform/services/Services.h"
 
+#include "platform/engine/Log.h"
+
 #include "platform/services/LogAnalytics.h"
+#include "platform/services/LogLocalNotifications.h"
+#include "platform/services/LogPushMessaging.h"
 #include "platform/services/LogScreenCapture.h"
 #include "platform/services/LogUrlOpener.h"
 #include "platform/services/UnavailableAndroidBridge.h"
-#include "platform/services/LogLocalNotifications.h"
-#include "platform/services/LogPushMessaging.h"
 
 namespace services {
 
@@ -18,6 +20,7 @@ struct Installed {
     UnavailableAndroidBridge noBridge;
     LogUrlOpener logUrls;
     LogScreenCapture logCapture;
+    std::function<std::unique_ptr<AdClient>()> adClientFactory;
     AndroidBridge* bridge = nullptr;
     UrlOpener* urls = nullptr;
     ScreenCapture* capture = nullptr;
@@ -71,6 +74,23 @@ bool Services::HasAnalytics() {
 
 bool Services::HasPush() {
     return State().push != nullptr;
+}
+
+std::unique_ptr<AdClient> Services::CreateAdClient() {
+    Installed& s = State();
+    if (!s.adClientFactory) {
+        engine::Log::Error("no ad client on this host: adverts will not be received");
+        return nullptr;
+    }
+    return s.adClientFactory();
+}
+
+void Services::SetAdClientFactory(std::function<std::unique_ptr<AdClient>()> factory) {
+    State().adClientFactory = std::move(factory);
+}
+
+bool Services::HasAdClientFactory() {
+    return static_cast<bool>(State().adClientFactory);
 }
 
 AndroidBridge& Services::Bridge() {

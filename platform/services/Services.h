@@ -13,8 +13,12 @@
 // installs a service removes it (nullptr) before destroying it. AdOutcomes() is null
 // unless a driver run queued outcomes (the ad client then behaves as on the desktop).
 // Not supported: several games in one process with different services.
-#include "platform/services/AndroidBridge.h"
+#include <functional>
+#include <memory>
+
+#include "platform/services/AdClient.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/AndroidBridge.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/PushMessaging.h"
 #include "platform/services/ScreenCapture.h"
@@ -44,6 +48,12 @@ public:
     static void SetUrls(UrlOpener* urls);
     static ScreenCapture& Capture();
     static void SetCapture(ScreenCapture* capture);
+    // The ad client AdManager owns: made by the host's factory (the desktop's stand-in
+    // adverts, the scripted client of a driver run); null, with one error line, when the
+    // host installed none (every advert then fails as not received).
+    static std::unique_ptr<AdClient> CreateAdClient();
+    static void SetAdClientFactory(std::function<std::unique_ptr<AdClient>()> factory);
+    static bool HasAdClientFactory();
     static bool HasBridge();
     static bool HasUrls();
     static bool HasCapture();

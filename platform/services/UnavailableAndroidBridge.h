@@ -8,8 +8,7 @@ namespace services {
 class UnavailableAndroidBridge final : public AndroidBridge {
 public:
     BridgeObject Create(std::string_view className, const BridgeArgs& args) override;
-    BridgeValue Call(BridgeObject object, std::string_view method,
-                     const BridgeArgs& args) override;
+    BridgeValue Call(BridgeObject object, std::string_view method, const BridgeArgs& args) override;
     BridgeValue CallStatic(std::string_view className, std::string_view method,
                            const BridgeArgs& args) override;
     BridgeValue GetStatic(std::string_view className, std::string_view field) override;

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GameComponents.h"
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/EngineComponents.h"
 #include "platform/engine/ImageDecoder.h"
 #include "platform/engine/Log.h"
@@ -122,6 +124,7 @@ TEST(DemoContent, AvatarLayersAtTheDefaultParametersShareOneCanvas) {
 TEST(DemoContent, EveryTemplateLoadsWithoutErrors) {
     engine::RegisterEngineComponents(engine::ComponentRegistry::Global());
     scenario::RegisterScenarioComponents(engine::ComponentRegistry::Global());
+    Scripts::RegisterGameComponents(engine::ComponentRegistry::Global());
     engine::VirtualHost host;
     const fs::path root = kData / "templates";
     engine::Resources resources(root, host.GetWorld().Scheduler());
@@ -131,6 +134,11 @@ TEST(DemoContent, EveryTemplateLoadsWithoutErrors) {
         if (entry.path().extension() != ".json") continue;
         ++templates;
         std::string path = fs::relative(entry.path(), root).replace_extension().generic_string();
+        // Animator controllers live beside the templates that name them.
+        if (path.rfind("Animators/", 0) == 0) {
+            EXPECT_NE(engine::AnimatorController::LoadFile(entry.path()), nullptr) << path;
+            continue;
+        }
         EXPECT_NE(resources.Load(path), nullptr) << path;
     }
     EXPECT_GE(templates, 3);

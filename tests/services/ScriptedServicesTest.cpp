@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/TempFolder.h"
+#include "platform/engine/ImageDecoder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/services/ScriptedAdOutcomes.h"
 #include "platform/services/ScriptedAnalytics.h"
 #include "platform/services/ScriptedLocalNotifications.h"
 #include "platform/services/ScriptedPushMessaging.h"
+#include "platform/services/ScriptedScreenCapture.h"
+#include "platform/services/ScriptedUrlOpener.h"
 #include "platform/services/Services.h"
 
 namespace services {
@@ -132,6 +138,43 @@ TEST(ScriptedPushMessagingTest, HandsOverTheTokenAndKeepsMessagesUntilSomeoneLis
     EXPECT_EQ(push.Waiting(), 0u);
     push.Deliver(first);
     EXPECT_EQ(seen, (std::vector<std::string>{"a:m1", "b:m1", "a:m2", "b:m2", "a:m1", "b:m1"}));
+}
+
+TEST(ScriptedUrlOpenerTest, KeepsEveryAddressInOrder) {
+    ScriptedUrlOpener urls;
+    std::vector<std::string> lines;
+    urls.SetListener([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_TRUE(urls.Open("https://example.com/a"));
+    EXPECT_TRUE(urls.Open("https://example.com/a"));
+    EXPECT_TRUE(urls.Open("market://details?id=x"));
+    EXPECT_EQ(urls.Opened(),
+              (std::vector<std::string>{"https://example.com/a", "https://example.com/a",
+                                        "market://details?id=x"}));
+    EXPECT_EQ(lines.back(), "Open market://details?id=x");
+}
+
+TEST(ScriptedScreenCaptureTest, ReplacesTheFileWithAPictureAndReportsWhatItCannotWrite) {
+    test::TempFolder folder;
+    engine::LogCapture log;
+    ScriptedScreenCapture capture;
+    std::vector<std::string> lines;
+    capture.SetListener([&](const std::string& line) { lines.push_back(line); });
+    const std::filesystem::path shot = folder / "image.png";
+    std::ofstream(shot) << "an older, longer file that must not survive in part";
+
+    ASSERT_TRUE(capture.CaptureTo(shot));
+    std::string error;
+    auto picture = engine::ImageDecoder::DecodeFile("image", shot, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->Width(), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "image.png.part"));
+
+    const std::filesystem::path nowhere = folder / "missing" / "image.png";
+    EXPECT_FALSE(capture.CaptureTo(nowhere));
+    EXPECT_EQ(log.ErrorCount(), 1u);
+    EXPECT_TRUE(log.Contains(nowhere.string()));
+    EXPECT_EQ(capture.Captured(), (std::vector<std::filesystem::path>{shot, nowhere}));
+    EXPECT_EQ(lines.front(), "Capture " + shot.string());
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ TEST(DriverScriptTest, ReadsEveryStepOfTheLanguage) {
          {"gacha", "item=Cloth01", "cost=300"}},
         {"dump", StepKind::Dump, {}},
         {"screenshot out/title.png", StepKind::Screenshot, {"out/title.png"}},
+        {"expect-screenshot reference/title.png",
+         StepKind::ExpectScreenshot,
+         {"reference/title.png"}},
+        {"expect-screenshot title.png 2.5", StepKind::ExpectScreenshot, {"title.png", "2.5"}},
         {"echo hello   there # not this", StepKind::Echo, {"hello there"}},
         {"wait 2 # two seconds", StepKind::Wait, {"2"}},
         {"  tap\t\"#1\"  ", StepKind::Tap, {"#1"}},
@@ -127,6 +131,9 @@ TEST(DriverScriptTest, RefusesBadLinesNamingScriptAndLine) {
         {"expect-event buy item", "'item' is not KEY=VALUE"},
         {"expect-event buy =x", "'=x' is not KEY=VALUE"},
         {"screenshot shot.jpg", "not a .png file name"},
+        {"expect-screenshot shot.jpg", "not a .png file name"},
+        {"expect-screenshot shot.png loose", "'loose' is not a mean difference"},
+        {"expect-screenshot shot.png 300", "'300' is not a mean difference"},
         {"expect Money", "usage: expect NAME VALUE"},
     };
     for (const BadLine& c : cases) {
@@ -137,6 +144,40 @@ TEST(DriverScriptTest, RefusesBadLinesNamingScriptAndLine) {
         EXPECT_EQ(error.rfind("t.script:2: ", 0), 0u) << c.line << " → " << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " → " << error;
     }
+}
+
+TEST(DriverScriptTest, StepsOfARegistryAreReadWithTheirOwnChecks) {
+    DriverStepRegistry steps;
+    steps.Add({.name = "coins",
+               .minWords = 1,
+               .maxWords = 2,
+               .usage = "coins N [NOTE]",
+               .check = [](const std::vector<std::string>& w) -> std::optional<std::string> {
+                   if (w[0].find_first_not_of("0123456789") != std::string::npos)
+                       return "'" + w[0] + "' is not a number of coins";
+                   return std::nullopt;
+               },
+               .run = {}});
+    std::string error;
+    auto script = DriverScript::Parse("coins 300 \"a gift\"\ntouch\n", "t.script", &error, &steps);
+    ASSERT_TRUE(script) << error;
+    const DriverStep& step = script->Steps()[0];
+    EXPECT_EQ(step.kind, StepKind::Extension);
+    ASSERT_EQ(step.extension, steps.Find("coins"));
+    EXPECT_EQ(step.words, (std::vector<std::string>{"300", "a gift"}));
+    EXPECT_EQ(script->Steps()[1].extension, nullptr);
+
+    EXPECT_FALSE(DriverScript::Parse("coins many", "t.script", &error, &steps));
+    EXPECT_EQ(error, "t.script:1: 'many' is not a number of coins; usage: coins N [NOTE]");
+    EXPECT_FALSE(DriverScript::Parse("coins 1 2 3", "t.script", &error, &steps));
+    EXPECT_EQ(error, "t.script:1: wrong number of values; usage: coins N [NOTE]");
+    // Without the registry the step is unknown; a built-in name is never taken over.
+    EXPECT_FALSE(DriverScript::Parse("coins 300", "t.script", &error, nullptr));
+    EXPECT_EQ(error, "t.script:1: unknown step 'coins'");
+    steps.Add({.name = "touch", .minWords = 1, .maxWords = 1, .usage = "", .check = {}, .run = {}});
+    script = DriverScript::Parse("touch", "t.script", &error, &steps);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->Steps()[0].kind, StepKind::Touch);
 }
 
 TEST(DriverScriptTest, LoadNamesAMissingFile) {

@@ -34,4 +34,26 @@ TEST(FontCache, PicksTheJapaneseFaceAndReopensEvictedSizes) {
     EXPECT_EQ(log.ErrorCount(), 0u);
 }
 
+TEST(FontCache, ACharacterOutsideTheFontIsAHollowBox) {
+    app::FontCache fonts(app::SurfaceRenderer::DefaultFontPath());
+    ASSERT_TRUE(fonts.Ok());
+    ASSERT_FALSE(fonts.Provides(U'\U0001F600'));
+    const app::FontCache::Glyph box = fonts.GlyphOf(32, U'\U0001F600');
+    EXPECT_EQ(box.advance, 32);
+    ASSERT_EQ(box.mask.size(), static_cast<size_t>(box.width * box.height));
+    // Ink on the rim across the middle row, none at the centre.
+    const int middle = fonts.GlyphOf(32, U'あ').height / 2;
+    int rimInk = 0;
+    for (int x = 0; x < box.width; ++x)
+        rimInk += box.mask[static_cast<size_t>(middle * box.width + x)] > 0;
+    EXPECT_EQ(rimInk, 2 * std::max(1, 32 / 14));
+    EXPECT_EQ(box.mask[static_cast<size_t>(middle * box.width + box.width / 2)], 0);
+    // Spaces and the invisible marks that follow emoji stay empty and take no box.
+    EXPECT_TRUE(fonts.GlyphOf(32, U' ').mask.empty());
+    if (!fonts.Provides(U'\uFE0F')) {
+        EXPECT_TRUE(fonts.GlyphOf(32, U'\uFE0F').mask.empty());
+        EXPECT_EQ(fonts.GlyphOf(32, U'\uFE0F').advance, 0);
+    }
+}
+
 }  // namespace

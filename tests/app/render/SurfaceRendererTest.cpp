@@ -355,6 +355,23 @@ TEST_F(SurfaceRendererTest, JapaneseLabelsStayInTheirRectangleAndWrap) {
     EXPECT_EQ(log.ErrorCount(), 0u);
 }
 
+TEST_F(SurfaceRendererTest, LineBreaksShowAndCharactersOutsideTheFontStayVisible) {
+    TextLabel& label = Box("Message", {0, 0}, {600, 300}).AddComponent<TextLabel>();
+    label.SetText("一行目\n二行目\n三行目");
+    label.SetFontSize(40);
+    label.SetColor(Color::Black());
+    Ink lines = InkOf(Frame(), Px(-300), Py(150), 600, 300);
+    EXPECT_EQ(lines.bands, 3);
+    EXPECT_EQ(lines.outside, 0);
+
+    // Emoji are not in the font: each is a box of its own, not a gap.
+    label.SetText("\xF0\x9F\x98\x80\xF0\x9F\x90\xB1");
+    Ink boxes = InkOf(Frame(), Px(-300), Py(150), 600, 300);
+    EXPECT_EQ(boxes.bands, 1);
+    EXPECT_GT(boxes.inside, 150);
+    EXPECT_EQ(log.ErrorCount(), 0u);
+}
+
 TEST_F(SurfaceRendererTest, TextScalesWithItsObject) {
     SceneObject& parent = Box("Popup", {0, 0}, {0, 0});
     TextLabel& label = Box("Label", {0, 0}, {600, 200}, &parent).AddComponent<TextLabel>();

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/commands/CustomCommandCheckStamina.h"
+#include "game/commands/CustomCommandShowInterstitial.h"
+#include "game/commands/CustomCommandShowRewardVideo.h"
 #include "game/commands/CustomCommandTimeStamp.h"
 #include "game/commands/CustomCommandTodayTimeStamped.h"
 #include "platform/engine/Log.h"
@@ -31,12 +34,24 @@ struct Earlier : ScenarioCommand {
 
 struct EarlierOwner : engine::Component {};
 
-enum class Built { TimeStamp, TodayTimeStamped, Untouched };
+enum class Built {
+    TimeStamp,
+    TodayTimeStamped,
+    CheckStamina,
+    ShowRewardVideo,
+    ShowInterstitial,
+    Untouched
+};
 
 Built KindOfBuilt(const ScenarioCommand* command, const ScenarioCommand* before) {
     if (dynamic_cast<const ADV::CustomCommandTimeStamp*>(command)) return Built::TimeStamp;
     if (dynamic_cast<const ADV::CustomCommandTodayTimeStamped*>(command))
         return Built::TodayTimeStamped;
+    if (dynamic_cast<const ADV::CustomCommandCheckStamina*>(command)) return Built::CheckStamina;
+    if (dynamic_cast<const ADV::CustomCommandShowRewardVideo*>(command))
+        return Built::ShowRewardVideo;
+    if (dynamic_cast<const ADV::CustomCommandShowInterstitial*>(command))
+        return Built::ShowInterstitial;
     EXPECT_EQ(command, before) << "the factory replaced the command with one of another class";
     return Built::Untouched;
 }
@@ -88,20 +103,26 @@ TEST(CustomCommandManagerNames, TheSixteenNamesMatchWholeExactAndCaseSensitive) 
         EXPECT_EQ(CustomCommandManager::CommandKindOf(name), kind) << "'" << name << "'";
 }
 
-TEST_F(CustomCommandManagerTest, BuildsTheTimeStampCommandsAndLeavesEveryOtherNameUntouched) {
+TEST_F(CustomCommandManagerTest, BuildsTheCommandsThatExistAndLeavesEveryOtherNameUntouched) {
     std::vector<std::pair<std::string, Built>> cases = {
-        {"TimeStamp", Built::TimeStamp}, {"TodayTimeStamped", Built::TodayTimeStamped},
-        {"timestamp", Built::Untouched}, {"TodayTimeStamped ", Built::Untouched},
-        {"Dance", Built::Untouched},     {"", Built::Untouched},
+        {"TimeStamp", Built::TimeStamp},
+        {"TodayTimeStamped", Built::TodayTimeStamped},
+        {"CheckStamina", Built::CheckStamina},
+        {"ShowRewardVideo", Built::ShowRewardVideo},
+        {"ShowInterstitial", Built::ShowInterstitial},
+        {"timestamp", Built::Untouched},
+        {"TodayTimeStamped ", Built::Untouched},
+        {"Dance", Built::Untouched},
+        {"", Built::Untouched},
     };
-    // The fourteen commands not built yet leave what the chain built so far.
+    // The commands not built yet leave what the chain built so far.
     for (const std::string& name : CustomCommandManager::NotBuiltCommandNames())
         cases.emplace_back(name, Built::Untouched);
     ASSERT_EQ(cases.size(), 20u);
 
     for (const auto& [name, expected] : cases) {
         SCOPED_TRACE("'" + name + "'");
-        scenario::Sheet sheet = test::StorySheet({{name, "Stamp", "*Yes", "*No"}});
+        scenario::Sheet sheet = test::StorySheet({{name, "2", "*Yes", "*No"}});
         CommandRow row(sheet, sheet.Rows()[0]);
         for (bool startEmpty : {true, false}) {
             std::unique_ptr<ScenarioCommand> command;
@@ -177,7 +198,7 @@ TEST_F(CustomCommandManagerTest, SystemUiIsFoundInTheSceneWhenUnsetAndKeptWhenSe
 TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUnknown) {
     const std::vector<test::StoryRow> rows = {
         {"ShowHeader", "true"},
-        {"CheckStamina", "2"},
+        {"ShowDialog", "CoinEmpty"},
         {"checkstamina"},
         {"TimeStamp", "Day"},
         {"Dance"},
@@ -195,14 +216,14 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
     };
     EXPECT_EQ(lint(true), (std::vector<std::string>{
                               "sheets/story.csv:2: command 'ShowHeader' is not built yet",
-                              "sheets/story.csv:3: command 'CheckStamina' is not built yet",
+                              "sheets/story.csv:3: command 'ShowDialog' is not built yet",
                               "sheets/story.csv:4: unknown command 'checkstamina'",
                               "sheets/story.csv:6: unknown command 'Dance'",
                           }));
     // The reservation ends with the registry: a World without one knows none of the names.
     EXPECT_EQ(lint(false), (std::vector<std::string>{
                                "sheets/story.csv:2: unknown command 'ShowHeader'",
-                               "sheets/story.csv:3: unknown command 'CheckStamina'",
+                               "sheets/story.csv:3: unknown command 'ShowDialog'",
                                "sheets/story.csv:4: unknown command 'checkstamina'",
                                "sheets/story.csv:5: unknown command 'TimeStamp'",
                                "sheets/story.csv:6: unknown command 'Dance'",

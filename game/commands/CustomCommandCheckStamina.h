@@ -1,0 +1,46 @@
+#pragma once
+// "CheckStamina", Arg1 the stamina the next part needs (0 when empty), Arg3 the label to go
+// to when the player gives up. With enough stamina the scenario goes on; otherwise it waits
+// at the row while the player is told so and offered the daily recovery video:
+//
+//   rewarded today  -> StaminaEmpty2; Close: jump to Arg3
+//   otherwise       -> StaminaRecover; Close: jump to Arg3; OK: the recovery video, then
+//                      the scenario goes on (rewarded), or the check runs again (an advert
+//                      error dialog was closed, or the video was closed before its reward)
+//
+// Only checks: the rows after it spend the stamina. Arg3 is not a checked jump label (a row
+// without one still builds), and Arg2 is not read.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/scenario/CommandRow.h"
+#include "platform/scenario/ScenarioCommand.h"
+
+namespace scenario {
+class ScenarioEngine;
+}
+
+namespace ADV {
+
+class CustomCommandCheckStamina : public scenario::ScenarioCommand {
+public:
+    explicit CustomCommandCheckStamina(const scenario::CommandRow& row);
+
+    void DoCommand(scenario::ScenarioEngine& engine) override;
+    std::vector<std::string> ExtraCommandIds() const override { return {"WaitCustom"}; }
+
+    int UseStamina() const { return _useStamina; }
+    const std::string& JumpLabel() const { return _jumpLabel; }
+
+private:
+    // One check; the advert's outcome may run it again. Holds the engine by handle: the
+    // dialogs and the video outlive the frame that started them.
+    static void Check(engine::Handle<scenario::ScenarioEngine> engine, int useStamina,
+                      std::string jumpLabel);
+
+    int _useStamina = 0;
+    std::string _jumpLabel;
+};
+
+}  // namespace ADV

@@ -1,0 +1,42 @@
+#include "game/commands/CustomCommandShowInterstitial.h"
+
+#include <map>
+
+#include "game/core/AdManager.h"
+#include "game/core/RewardVideoFlow.h"
+#include "platform/engine/Log.h"
+#include "platform/scenario/ScenarioEngine.h"
+#include "platform/services/Services.h"
+
+namespace ADV {
+
+CustomCommandShowInterstitial::CustomCommandShowInterstitial(const scenario::CommandRow& row)
+    : ScenarioCommand(row),
+      _tag(row.Arg(1).empty() ? std::string("Default") : std::string(row.Arg(1))) {}
+
+void CustomCommandShowInterstitial::DoCommand(scenario::ScenarioEngine& engine) {
+    engine::Handle<scenario::ScenarioEngine> handle(&engine);
+    auto goOn = [handle] {
+        if (scenario::ScenarioEngine* e = handle.Get()) e->SetCustomInputTrigger();
+    };
+    Scripts::AdManager* manager = Scripts::AdManager::Instance();
+    services::AdClient* client = manager ? manager->Client() : nullptr;
+    if (!client) {
+        engine::Log::Error("ShowInterstitial " + _tag + ": no ad client; the story goes on");
+        goOn();
+        return;
+    }
+    client->ShowInterstitial()
+        .ObserveOnMainThread()
+        .Subscribe([](rx::Unit) {}, [goOn](std::exception_ptr) { goOn(); },
+                   [goOn, tag = _tag] {
+                       services::Services::Events().LogEvent(
+                           Scripts::RewardVideoFlow::EventName,
+                           std::map<std::string, std::string>{
+                               {std::string(Scripts::RewardVideoFlow::ParameterName), tag}});
+                       goOn();
+                   })
+        .AddTo(engine);
+}
+
+}  // namespace ADV

@@ -1,0 +1,27 @@
+#pragma once
+// "ShowInterstitial", Arg1 the advert's tag ("Default" when empty): the scenario waits while
+// the full-screen advert shows, then goes on with the next row whatever happened; only an
+// advert that was shown logs "Ad" {"RewardVideo": tag}. Without an ad client the scenario
+// goes on at once.
+#include <string>
+#include <vector>
+
+#include "platform/scenario/CommandRow.h"
+#include "platform/scenario/ScenarioCommand.h"
+
+namespace ADV {
+
+class CustomCommandShowInterstitial : public scenario::ScenarioCommand {
+public:
+    explicit CustomCommandShowInterstitial(const scenario::CommandRow& row);
+
+    void DoCommand(scenario::ScenarioEngine& engine) override;
+    std::vector<std::string> ExtraCommandIds() const override { return {"WaitCustom"}; }
+
+    const std::string& Tag() const { return _tag; }
+
+private:
+    std::string _tag;
+};
+
+}  // namespace ADV

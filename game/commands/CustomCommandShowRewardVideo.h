@@ -1,0 +1,31 @@
+#pragma once
+// "ShowRewardVideo", Arg1 the advert's tag ("Default" when empty), Arg2 the label after a
+// video watched to its reward, Arg3 the label otherwise. The scenario waits at the row;
+// the advert error dialogs (no video loaded, offline) jump to Arg3 when closed, and so does
+// a video closed before its reward (nothing is shown for that; the story goes on at once).
+// A label cell that does not hold a label is logged and left empty.
+#include <string>
+#include <vector>
+
+#include "platform/scenario/CommandRow.h"
+#include "platform/scenario/ScenarioCommand.h"
+
+namespace ADV {
+
+class CustomCommandShowRewardVideo : public scenario::ScenarioCommand {
+public:
+    explicit CustomCommandShowRewardVideo(const scenario::CommandRow& row);
+
+    void DoCommand(scenario::ScenarioEngine& engine) override;
+    std::vector<std::string> ExtraCommandIds() const override { return {"WaitCustom"}; }
+    std::vector<std::string> JumpLabels() const override { return {_yesJumpLabel, _noJumpLabel}; }
+
+    const std::string& Tag() const { return _tag; }
+
+private:
+    std::string _tag;
+    std::string _yesJumpLabel;
+    std::string _noJumpLabel;
+};
+
+}  // namespace ADV

@@ -1,0 +1,84 @@
+#include "game/dialogs/DialogTemplateCache.h"
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+rx::Observable<engine::Component*> Deliver(engine::Handle<engine::Component> made) {
+    return rx::Observable<engine::Component*>(
+        [made](std::shared_ptr<rx::Observer<engine::Component*>> observer) {
+            if (engine::Component* c = made.Get()) observer->OnNext(c);
+            observer->OnCompleted();
+            return rx::Subscription::Empty();
+        });
+}
+
+bool Usable(const engine::SceneObject* parent) {
+    return parent && !parent->IsDestroying();
+}
+
+}  // namespace
+
+DialogTemplateCache::TemplatePtr DialogTemplateCache::Cached() const {
+    engine::Resources* resources = engine::Resources::Current();
+    if (!resources || resources->Serial() != serial_) return nullptr;
+    return template_;
+}
+
+bool DialogTemplateCache::Accept(const TemplatePtr& loaded, uint64_t serial) {
+    // Null: Resources has already said why, once for the run.
+    if (!loaded) return false;
+    if (!rootCheck_(*loaded)) {
+        if (reportedSerial_ != serial) {
+            reportedSerial_ = serial;
+            engine::Log::Error(path_ + ": the template's root has no " + componentName_ +
+                               "; no dialog is shown");
+        }
+        return false;
+    }
+    serial_ = serial;
+    template_ = loaded;
+    return true;
+}
+
+engine::Component* DialogTemplateCache::Copy(const engine::Template& source,
+                                             engine::SceneObject& parent,
+                                             const Setup& setup) const {
+    engine::SceneObject& copy = source.Instantiate(parent.GetWorld(), &parent);
+    copy.SetLocalScale({1.0f, 1.0f});
+    engine::Component* component = finder_(copy);
+    setup(*component);
+    return component;
+}
+
+rx::Observable<engine::Component*> DialogTemplateCache::ShowComponent(engine::SceneObject& parent,
+                                                                      Setup setup) {
+    if (TemplatePtr cached = Cached()) {
+        if (!Usable(&parent)) return Deliver(nullptr);
+        return Deliver(Copy(*cached, parent, setup));
+    }
+    engine::Handle<engine::SceneObject> parentHandle(parent);
+    return rx::Observable<engine::Component*>(
+        [this, parentHandle,
+         setup = std::move(setup)](std::shared_ptr<rx::Observer<engine::Component*>> observer) {
+            engine::Resources* resources = engine::Resources::Current();
+            if (!resources) {
+                engine::Log::Error(path_ + ": no Resources to load the dialog from");
+                observer->OnCompleted();
+                return rx::Subscription::Empty();
+            }
+            return resources->LoadAsync(path_).Subscribe(
+                [this, serial = resources->Serial(), parentHandle, setup,
+                 observer](const TemplatePtr& loaded) {
+                    if (!Accept(loaded, serial)) return;
+                    engine::SceneObject* target = parentHandle.Get();
+                    if (!Usable(target)) return;
+                    observer->OnNext(Copy(*loaded, *target, setup));
+                },
+                [observer](std::exception_ptr error) { observer->OnError(error); },
+                [observer] { observer->OnCompleted(); });
+        });
+}

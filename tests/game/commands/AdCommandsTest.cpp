@@ -1,0 +1,261 @@
+// The three advert commands in a booted scenario with the shipped dialog templates, the
+// game manager and a scripted ad client: where the story goes after each advert outcome and
+// each answer, and that it never waits with nothing on screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/GameComponents.h"
+#include "game/commands/CustomCommandManager.h"
+#include "game/core/AdManager.h"
+#include "game/core/GameManager.h"
+#include "game/dialogs/Dialog.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/EngineComponents.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/VirtualHost.h"
+#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/ScenarioUi.h"
+#include "platform/services/ScriptedAdClient.h"
+#include "platform/services/ScriptedAdOutcomes.h"
+#include "platform/services/ScriptedAnalytics.h"
+#include "platform/services/Services.h"
+#include "scenario/ScenarioSheetBuilder.h"
+
+namespace {
+
+using engine::DateTime;
+using scenario::ParamFile;
+using scenario::ParamValue;
+using services::AdKind;
+using services::AdOutcome;
+using Strings = std::vector<std::string>;
+
+const DateTime kNow = DateTime::FromParts(2026, 12, 23, 12, 0, 0);
+
+struct Types {
+    Types() {
+        engine::RegisterEngineComponents(registry);
+        Scripts::RegisterGameComponents(registry);
+    }
+    engine::ComponentRegistry registry;
+};
+
+class AdCommandsTest : public ::testing::Test {
+protected:
+    AdCommandsTest() {
+        services::Services::SetAnalytics(&events);
+        services::Services::SetAdOutcomes(&outcomes);
+        engine::World& world = host.GetWorld();
+        ui = &world.CreateObject("ScenarioUi").AddComponent<scenario::ScenarioUi>();
+        world.CreateObject("Commands").AddComponent<ADV::CustomCommandManager>();
+        gm = &world.CreateObject("GameManager").AddComponent<Others::GameManager>();
+        auto& ads = world.CreateObject("AdManager").AddComponent<Scripts::AdManager>();
+        auto client = std::make_unique<services::ScriptedAdClient>();
+        client_ = client.get();
+        ads.SetClient(std::move(client));
+        engine = &world.CreateObject("ScenarioEngine").AddComponent<scenario::ScenarioEngine>();
+    }
+    ~AdCommandsTest() override {
+        services::Services::SetAnalytics(nullptr);
+        services::Services::SetAdOutcomes(nullptr);
+    }
+
+    // The story: Arg rows under *Start, then 'r' says where it went.
+    void Play(const test::StoryRow& command, int stamina = 6,
+              const std::string& videoStamp = DateTime::MinValue().ToString()) {
+        engine->Boot(
+            {test::StorySheet({
+                {"*Start"},
+                command,
+                {"Param", "r = 1"},
+                {"EndScenario"},
+                {"*Yes"},
+                {"Param", "r = 2"},
+                {"EndScenario"},
+                {"*No"},
+                {"Param", "r = 3"},
+                {"EndScenario"},
+            })},
+            test::Params({
+                {"Stamina", ParamValue(stamina), ParamFile::System},
+                {"StaminaTime", ParamValue(DateTime::MinValue().ToString()), ParamFile::System},
+                {"StaminaRecoverVideoTime", ParamValue(videoStamp), ParamFile::System},
+                {"r", ParamValue(0), ParamFile::Default},
+            }),
+            scenario::SettingSheets());
+        ASSERT_TRUE(engine->BootErrors().empty()) << engine->BootErrors().front();
+        ASSERT_TRUE(engine->StartGame("Start"));
+        host.Step(3);
+    }
+    int Where() const { return engine->Params().GetInt("r").value_or(-1); }
+    int Stamina() const { return engine->Params().GetInt("Stamina").value_or(-1); }
+
+    Dialog* OpenDialog() const {
+        for (const auto& child : ui->Transform().Children())
+            if (auto* d = child->GetComponent<Dialog>(); d && !child->IsDestroying()) return d;
+        return nullptr;
+    }
+    // The open dialog's title, after waiting for the first template load; "" for none.
+    std::string DialogTitle() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!OpenDialog() && std::chrono::steady_clock::now() < deadline) {
+            host.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Dialog* d = OpenDialog();
+        return d ? d->ShownSetting().Title.value_or("(none)") : "";
+    }
+    void Press(bool yes) {
+        Dialog* d = OpenDialog();
+        ASSERT_NE(d, nullptr);
+        DialogButton* button = yes ? d->_btnYes.Get() : d->_btnNo.Get();
+        ASSERT_TRUE(button && button->Button()->Press());
+        host.Step(3);
+    }
+    Strings Events() const {
+        Strings out;
+        for (const auto& e : events.Events()) {
+            auto it = e.parameters.find("RewardVideo");
+            out.push_back(e.name + ":" + (it == e.parameters.end() ? "" : it->second));
+        }
+        return out;
+    }
+
+    engine::VirtualHost host{kNow};
+    engine::LogCapture log;
+    Types types;
+    engine::Resources resources{std::filesystem::path(NOVEL_SOURCE_DIR) / "data/templates",
+                                host.GetWorld().Scheduler(), types.registry};
+    services::ScriptedAnalytics events;
+    services::ScriptedAdOutcomes outcomes;
+    services::ScriptedAdClient* client_ = nullptr;
+    scenario::ScenarioUi* ui = nullptr;
+    Others::GameManager* gm = nullptr;
+    scenario::ScenarioEngine* engine = nullptr;
+};
+
+TEST_F(AdCommandsTest, CheckStaminaPassesWithEnoughAndStopsShort) {
+    struct Case {
+        std::string need;
+        int stamina;
+        int where;
+    };
+    for (const Case& c : std::vector<Case>{{"", 0, 1}, {"0", 0, 1}, {"3", 3, 1}, {"4", 3, 0}}) {
+        SCOPED_TRACE(c.need + " with " + std::to_string(c.stamina));
+        Play({"CheckStamina", c.need, "", "*No"}, c.stamina);
+        EXPECT_EQ(Where(), c.where);
+        if (c.where == 0) {
+            EXPECT_EQ(DialogTitle(), "スタミナ回復");
+        }
+    }
+}
+
+TEST_F(AdCommandsTest, CheckStaminaAfterTodaysVideoOnlyTellsAndCloseGivesUp) {
+    Play({"CheckStamina", "2", "", "*No"}, 1,
+         DateTime::FromParts(2026, 12, 23, 0, 0, 5).ToString());
+    EXPECT_EQ(DialogTitle(), "スタミナが足りません");
+    EXPECT_EQ(OpenDialog()->_btnYes->Owner().ActiveSelf(), false);
+    EXPECT_EQ(Where(), 0);
+    Press(false);
+    EXPECT_EQ(Where(), 3);
+}
+
+TEST_F(AdCommandsTest, CheckStaminaRewardedVideoRefillsAndGoesOnWithoutCheckingAgain) {
+    Play({"CheckStamina", "6", "", "*No"}, 1);
+    EXPECT_EQ(DialogTitle(), "スタミナ回復");
+    outcomes.Queue(AdKind::Rewarded, AdOutcome::Reward);
+    Press(true);
+    EXPECT_EQ(Stamina(), 5);
+    EXPECT_EQ(Where(), 1);
+    EXPECT_EQ(Events(), Strings{"Ad:StaminaRecovery"});
+    EXPECT_TRUE(Others::GameManager::RecoveryVideoWatchedToday());
+}
+
+// Offline: the network dialog, its Close, and the offer again; an early close brings the
+// offer straight back. The story stays at the row throughout and no reward is paid.
+TEST_F(AdCommandsTest, CheckStaminaOfferComesBackAfterAFailedOrUnfinishedVideo) {
+    Play({"CheckStamina", "2", "", "*No"}, 1);
+    ASSERT_EQ(DialogTitle(), "スタミナ回復");
+    outcomes.Queue(AdKind::Rewarded, AdOutcome::Offline);
+    Press(true);
+    EXPECT_EQ(DialogTitle(), "広告エラー");
+    EXPECT_EQ(OpenDialog()->ShownSetting().Message, "電波状況をお確かめください");
+    Press(false);
+    EXPECT_EQ(DialogTitle(), "スタミナ回復");
+
+    outcomes.Queue(AdKind::Rewarded, AdOutcome::EarlyClose);
+    Press(true);
+    EXPECT_EQ(DialogTitle(), "スタミナ回復");
+    EXPECT_EQ(Where(), 0);
+    EXPECT_EQ(Stamina(), 1);
+    EXPECT_TRUE(Events().empty());
+    Press(false);
+    EXPECT_EQ(Where(), 3);
+}
+
+TEST_F(AdCommandsTest, ShowRewardVideoBranchesOnEveryOutcome) {
+    struct Case {
+        AdOutcome outcome;
+        std::string dialog;  // the error dialog's message; "" for none
+        int where;
+        Strings events;
+    };
+    const std::vector<Case> cases = {
+        {AdOutcome::Reward, "", 2, {"Ad:Gacha"}},
+        {AdOutcome::NotLoaded, "広告準備中です\nもう一度お試しください", 3, {}},
+        {AdOutcome::Failed, "広告準備中です\nもう一度お試しください", 3, {}},
+        {AdOutcome::Offline, "電波状況をお確かめください", 3, {}},
+        {AdOutcome::EarlyClose, "", 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(services::ScriptedAdOutcomes::Name(c.outcome)));
+        events = services::ScriptedAnalytics();
+        outcomes.Queue(AdKind::Rewarded, c.outcome);
+        Play({"ShowRewardVideo", "Gacha", "*Yes", "*No"});
+        if (!c.dialog.empty()) {
+            EXPECT_EQ(DialogTitle(), "広告エラー");
+            EXPECT_EQ(OpenDialog()->ShownSetting().Message, c.dialog);
+            EXPECT_EQ(Where(), 0) << "no jump before Close";
+            Press(false);
+        }
+        EXPECT_EQ(Where(), c.where);
+        EXPECT_EQ(Events(), c.events);
+    }
+}
+
+TEST_F(AdCommandsTest, AdTagsDefaultWhenTheRowHasNone) {
+    Play({"ShowRewardVideo", "", "*Yes", "*No"});
+    Play({"ShowInterstitial"});
+    EXPECT_EQ(Events(), (Strings{"Ad:Default", "Ad:Default"}));
+}
+
+TEST_F(AdCommandsTest, ShowInterstitialGoesOnWhateverHappenedAndLogsOnlyAShownAdvert) {
+    for (AdOutcome outcome : {AdOutcome::Shown, AdOutcome::NotLoaded, AdOutcome::Failed}) {
+        SCOPED_TRACE(std::string(services::ScriptedAdOutcomes::Name(outcome)));
+        events = services::ScriptedAnalytics();
+        outcomes.Queue(AdKind::Interstitial, outcome);
+        Play({"ShowInterstitial", "Chapter"});
+        EXPECT_EQ(Where(), 1);
+        EXPECT_EQ(OpenDialog(), nullptr);
+        EXPECT_EQ(Events(), outcome == AdOutcome::Shown ? Strings{"Ad:Chapter"} : Strings{});
+    }
+}
+
+// An advert that never answers holds the story at its row, and nothing else.
+TEST_F(AdCommandsTest, AnAdvertThatNeverAnswersHoldsOnlyTheStory) {
+    client_->SetDelivery({.callbacks = services::ScriptedAdClient::Callbacks::Never});
+    Play({"ShowRewardVideo", "Gacha", "*Yes", "*No"}, 3);
+    engine->Params().SetInt("Stamina", 2);
+    host.RunSeconds(1.0);
+    EXPECT_EQ(Where(), 0);
+    EXPECT_EQ(Others::GameManager::StaminaProperty()->Value(), 2) << "the polls keep running";
+}
+
+}  // namespace

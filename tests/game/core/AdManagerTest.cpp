@@ -1,0 +1,170 @@
+// AdManager's start and resume, and the stamina recovery video through it.
+#include "game/core/AdManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/core/GameManager.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/VirtualHost.h"
+#include "platform/scenario/ScenarioEngine.h"
+#include "platform/services/ScriptedAdClient.h"
+#include "platform/services/ScriptedAdOutcomes.h"
+#include "platform/services/ScriptedAnalytics.h"
+#include "platform/services/Services.h"
+#include "scenario/ScenarioSheetBuilder.h"
+
+namespace {
+
+using engine::DateTime;
+using scenario::ParamFile;
+using scenario::ParamValue;
+using services::AdKind;
+using services::AdOutcome;
+using services::ScriptedAdClient;
+
+class AdManagerTest : public ::testing::Test {
+protected:
+    AdManagerTest() {
+        services::Services::SetAdOutcomes(&outcomes);
+        services::Services::SetAnalytics(&events);
+    }
+    ~AdManagerTest() override {
+        services::Services::SetAdOutcomes(nullptr);
+        services::Services::SetAnalytics(nullptr);
+        services::Services::SetAdClientFactory(nullptr);
+    }
+    Scripts::AdManager& AddManager(bool canShowInterstitial, bool preset = true) {
+        auto& manager = host.GetWorld().CreateObject("Ads").AddComponent<Scripts::AdManager>();
+        manager.CanShowInterstital = canShowInterstitial;
+        if (preset) {
+            auto client = std::make_unique<ScriptedAdClient>();
+            client_ = client.get();
+            manager.SetClient(std::move(client));
+        }
+        host.Step();
+        return manager;
+    }
+
+    engine::VirtualHost host{DateTime::FromParts(2026, 12, 23, 23, 59, 0)};
+    engine::LogCapture log;
+    services::ScriptedAdOutcomes outcomes;
+    services::ScriptedAnalytics events;
+    ScriptedAdClient* client_ = nullptr;
+};
+
+TEST_F(AdManagerTest, StartShowsTheBannerOfTheHostsClientWhenNoneIsPreset) {
+    ScriptedAdClient* made = nullptr;
+    services::Services::SetAdClientFactory([&made] {
+        auto client = std::make_unique<ScriptedAdClient>();
+        made = client.get();
+        return client;
+    });
+    Scripts::AdManager& manager = AddManager(false, /*preset=*/false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(manager.Client(), made);
+    EXPECT_EQ(made->BannersShown(), 1u);
+
+    // A preset client is kept and the factory not asked again.
+    made = nullptr;
+    host.GetWorld().Destroy(manager.Owner());
+    host.Step();
+    AddManager(false);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(client_->BannersShown(), 1u);
+}
+
+TEST_F(AdManagerTest, ResumingShowsAnInterstitialOnlyWhenAllowedAndLogsNothing) {
+    for (bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed);
+        engine::VirtualHost caseHost;
+        auto& manager = caseHost.GetWorld().CreateObject("Ads").AddComponent<Scripts::AdManager>();
+        manager.CanShowInterstital = allowed;
+        auto client = std::make_unique<ScriptedAdClient>();
+        ScriptedAdClient* ads = client.get();
+        manager.SetClient(std::move(client));
+        caseHost.Step();
+        caseHost.Pause(60.0);  // pausing shows nothing; the resume may
+        caseHost.Step(2);
+        EXPECT_EQ(ads->Requests(AdKind::Interstitial), allowed ? 1u : 0u);
+        EXPECT_TRUE(events.Events().empty());
+    }
+}
+
+class RecoveryVideoTest : public AdManagerTest {
+protected:
+    void Boot(int stamina, const std::string& videoStamp = DateTime::MinValue().ToString()) {
+        engine = &host.GetWorld()
+                      .CreateObject("ScenarioEngine")
+                      .AddComponent<scenario::ScenarioEngine>();
+        engine->Boot(
+            {test::StorySheet({{"*Start"}})},
+            test::Params({
+                {"Stamina", ParamValue(stamina), ParamFile::System},
+                {"StaminaTime", ParamValue(DateTime::MinValue().ToString()), ParamFile::System},
+                {"StaminaRecoverVideoTime", ParamValue(videoStamp), ParamFile::System},
+            }),
+            scenario::SettingSheets());
+        ASSERT_TRUE(engine->BootErrors().empty()) << engine->BootErrors().front();
+        host.GetWorld().CreateObject("GameManager").AddComponent<Others::GameManager>();
+        AddManager(false);
+    }
+    int Stamina() const { return engine->Params().GetInt("Stamina").value_or(-1); }
+
+    scenario::ScenarioEngine* engine = nullptr;
+};
+
+TEST_F(RecoveryVideoTest, RewardAddsFourUpToSixStampsAndCompletes) {
+    for (auto [before, after] : {std::pair{0, 4}, std::pair{3, 6}, std::pair{5, 6}}) {
+        SCOPED_TRACE(before);
+        Boot(before);
+        int completed = 0;
+        outcomes.Queue(AdKind::Rewarded, AdOutcome::Reward);
+        Others::GameManager::ShowRecoveryVideo([&] { ++completed; }, [] { FAIL(); });
+        host.Step(2);
+        EXPECT_EQ(Stamina(), after);
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(engine->Params().GetString("StaminaRecoverVideoTime"),
+                  engine::Time::Now().ToString());
+        host.GetWorld().Destroy(engine->Owner());
+        host.Step();
+    }
+    EXPECT_EQ(events.Events().size(), 3u);
+}
+
+TEST_F(RecoveryVideoTest, AVideoAtMidnightMinusOneBlocksTheOfferUntilMidnight) {
+    Boot(2);
+    EXPECT_FALSE(Others::GameManager::RecoveryVideoWatchedToday());
+    outcomes.Queue(AdKind::Rewarded, AdOutcome::Reward);
+    Others::GameManager::ShowRecoveryVideo();
+    host.Step(2);
+    EXPECT_TRUE(Others::GameManager::RecoveryVideoWatchedToday());
+    host.Wall().Set(DateTime::FromParts(2026, 12, 23, 23, 59, 59));
+    EXPECT_TRUE(Others::GameManager::RecoveryVideoWatchedToday());
+    host.Wall().Set(DateTime::FromParts(2026, 12, 24, 0, 0, 0));
+    EXPECT_FALSE(Others::GameManager::RecoveryVideoWatchedToday());
+}
+
+TEST_F(RecoveryVideoTest, NoRewardWritesNothingAndAnEarlyCloseRunsNeitherAction) {
+    Boot(1);
+    int completed = 0;
+    int errors = 0;
+    int early = 0;
+    outcomes.Queue(AdKind::Rewarded, AdOutcome::EarlyClose);
+    Others::GameManager::ShowRecoveryVideo([&] { ++completed; }, [&] { ++errors; });
+    outcomes.Queue(AdKind::Rewarded, AdOutcome::EarlyClose);
+    Others::GameManager::ShowRecoveryVideo([&] { ++completed; }, [&] { ++errors; },
+                                           [&] { ++early; });
+    host.Step(3);
+    EXPECT_EQ(Stamina(), 1);
+    EXPECT_EQ(engine->Params().GetString("StaminaRecoverVideoTime"),
+              DateTime::MinValue().ToString());
+    EXPECT_EQ(completed + errors, 0);
+    EXPECT_EQ(early, 1);
+    EXPECT_TRUE(events.Events().empty());
+}
+
+}  // namespace
