@@ -76,6 +76,7 @@ struct GameSession::State {
     std::unique_ptr<services::DesktopPushMessaging> push;
     rx::Subscription servicePoll;
     bool ownsAdFactory = false;
+    services::DesktopAdClient::Settings adSettings;
 
     void InstallServices(engine::World& world);
     void PollServices(engine::DateTime now);
@@ -99,11 +100,12 @@ void GameSession::State::InstallServices(engine::World& world) {
     if (!services::Services::HasAdClientFactory()) {
         // The stand-in adverts are drawn with the engine's widgets, so they show in the
         // window and in a headless play alike.
-        services::Services::SetAdClientFactory([]() -> std::unique_ptr<services::AdClient> {
-            engine::World* current = engine::World::Current();
-            if (!current) return nullptr;
-            return std::make_unique<services::DesktopAdClient>(*current);
-        });
+        services::Services::SetAdClientFactory(
+            [settings = adSettings]() -> std::unique_ptr<services::AdClient> {
+                engine::World* current = engine::World::Current();
+                if (!current) return nullptr;
+                return std::make_unique<services::DesktopAdClient>(*current, settings);
+            });
         ownsAdFactory = true;
     }
     if (!notifications && !push) return;
@@ -170,6 +172,7 @@ bool GameSession::Start(std::string* error) {
     engine::PersistentData::SetPath(options_.saveFolder);
     state_->db = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
     state_->prefs = std::make_unique<engine::PreferenceStore>(*state_->db);
+    state_->adSettings = options_.ads;
     state_->InstallServices(world_);
     state_->resources =
         std::make_unique<engine::Resources>(data / manifest.templatesFolder, world_.Scheduler());

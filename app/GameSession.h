@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "platform/services/DesktopAdClient.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -47,6 +48,8 @@ struct GameOptions {
     std::filesystem::path saveFolder;
     // Empty: the manifest's assetHost.
     std::string assetHost;
+    // The stand-in adverts of a play without a driver (the window): how they behave.
+    services::DesktopAdClient::Settings ads;
 };
 
 class GameSession {

@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: novel play [--data DIR] [--save-dir DIR] [--asset-host URL]\n"
     "                  [--frames N] [--choice K] [--quiet]\n"
-    "                  [--quit-after N] [--screenshot FILE]\n"
+    "                  [--quit-after N] [--screenshot FILE] [--ads MODE]\n"
     "       novel run  [--data DIR] [--save-dir DIR] [--asset-host URL]\n"
     "                  --script FILE [--transcript FILE]\n"
     "       novel run  [--data DIR] [--save-dir DIR] --random-walk N [--seed S]\n"
@@ -51,7 +51,10 @@ constexpr const char* kPlayHelp =
     "  --choice K        with --frames: take choice K at each selection (default 0)\n"
     "  --quiet           with --frames: print nothing but errors\n"
     "  --quit-after N    in the window: close it after N frames (as the player would)\n"
-    "  --screenshot FILE in the window: write its pixels to FILE (PNG) when it closes\n";
+    "  --screenshot FILE in the window: write its pixels to FILE (PNG) when it closes\n"
+    "  --ads MODE        the stand-in adverts: normal (default), offline (no network),\n"
+    "                    notloaded (the first video or interstitial is not ready), never\n"
+    "                    (none is ever ready), short (videos of 2 seconds)\n";
 
 constexpr const char* kRunHelp =
     "novel run: the game headless on the virtual clock (60 frames per second; the wall clock\n"
@@ -161,6 +164,19 @@ std::optional<Arguments> Parse(int argc, char** argv) {
         } else if (wants(run || play) && option == "--asset-host") {
             if (!(v = value())) return fail("--asset-host needs a URL");
             a.game.assetHost = v;
+        } else if (wants(play) && option == "--ads") {
+            const std::string mode = (v = value()) ? v : "";
+            auto& ads = a.game.ads;
+            if (mode == "offline") {
+                ads.offline = true;
+            } else if (mode == "notloaded" || mode == "never") {
+                ads.notLoaded = true;
+                ads.notLoadedPersists = mode == "never";
+            } else if (mode == "short") {
+                ads.videoSeconds = 2.0;
+            } else if (mode != "normal") {
+                return fail("--ads needs normal, offline, notloaded, never or short");
+            }
         } else if (wants(run) && option == "--script") {
             if (!(v = value())) return fail("--script needs a file");
             a.script = v;

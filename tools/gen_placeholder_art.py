@@ -11,7 +11,7 @@ Writes, below the data folder:
                                               and mouth frames the blink and lip sync use
   assets/Android/Texture/Character/Velna/*    her standing pictures (the layers stacked)
   templates/Textures/Ui/*.png                 title backdrop, buttons (normal, pressed),
-                                              message window, name box, dialog pieces,
+                                              message window, name box, dialog boxes,
                                               input box, coin and star icons
   sounds/*.wav                                two short effects and a music loop
 
@@ -504,9 +504,8 @@ def frame(w, h, r, fill, fill_alpha, border, border_width):
 
 
 def panel(w, h, r, fill, border, bw, round_top, round_bottom, band=None, band_h=0):
-    """A dialog panel piece: corners rounded only at the chosen ends, the border along the
-    sides and rounded ends. A square end has no border line, so a top piece and a bottom
-    piece drawn edge to edge read as one box (a dialog grows by the buttons it shows)."""
+    """A dialog panel: corners rounded only at the chosen ends, the border along the sides
+    and rounded ends (a square end has none), an optional band across the top."""
     c = Canvas(w, h)
 
     def extent_of(x0, y0, x1, y1, rad, limit=None):
@@ -596,21 +595,16 @@ UI_PICTURES = [
     ("MessageWindow", lambda: frame(710, 300, 30, (255, 255, 255), 0.92, PINK, 5)),
     ("NameBox", lambda: frame(260, 64, 32, PINK, 1.0, (255, 255, 255), 4)),
     ("DialogBox", lambda: frame(600, 380, 32, (255, 255, 255), 1.0, PINK, 5)),
-    # The generic dialog: a top piece with the header band, and a bottom piece per button
-    # slot carried by each button (one slot or two).
-    ("DialogTop", lambda: panel(620, 350, 30, WHITE, PINK, 6, True, False, PINK, 80)),
-    ("DialogTopTall", lambda: panel(620, 500, 30, WHITE, PINK, 6, True, False, PINK, 80)),
-    # Square-cornered: over the two-slot piece its bottom edge reads as a divider.
-    ("DialogBottom1", lambda: panel(620, 142, 0, WHITE, PINK, 6, False, True)),
-    ("DialogBottom2", lambda: panel(620, 282, 30, WHITE, PINK, 6, False, True)),
-    ("ButtonDialogYes", lambda: flat_button(480, 100, PINK, WHITE, PINK_DEEP)),
-    ("ButtonDialogNo", lambda: flat_button(480, 100, WHITE, PINK, PINK_DEEP)),
+    # The dialogs: one box each, rounded all round, sized for its content; the buttons sit
+    # side by side in the box, so a lone one leaves no seam or cut-off edge behind.
+    ("DialogPanel", lambda: panel(620, 520, 30, WHITE, PINK, 6, True, True, PINK, 80)),
+    ("DialogPanelTall", lambda: panel(620, 640, 30, WHITE, PINK, 6, True, True, PINK, 80)),
+    ("ButtonDialogYes", lambda: flat_button(260, 100, PINK, WHITE, PINK_DEEP)),
+    ("ButtonDialogNo", lambda: flat_button(260, 100, WHITE, PINK, PINK_DEEP)),
     # The story dialogs (daily reset, end of a part, character event): paper and ink.
-    ("StoryTop", lambda: panel(620, 350, 18, CREAM, BROWN, 5, True, False)),
-    ("StoryBottom1", lambda: panel(620, 142, 0, CREAM, BROWN, 5, False, True)),
-    ("StoryBottom2", lambda: panel(620, 282, 18, CREAM, BROWN, 5, False, True)),
-    ("ButtonStoryYes", lambda: flat_button(480, 100, BROWN, CREAM, BROWN_DEEP)),
-    ("ButtonStoryNo", lambda: flat_button(480, 100, CREAM, BROWN, BROWN_DEEP)),
+    ("StoryPanel", lambda: panel(620, 520, 18, CREAM, BROWN, 5, True, True)),
+    ("ButtonStoryYes", lambda: flat_button(260, 100, BROWN, CREAM, BROWN_DEEP)),
+    ("ButtonStoryNo", lambda: flat_button(260, 100, CREAM, BROWN, BROWN_DEEP)),
     ("InputBox", lambda: input_box(420, 76)),
     ("IconCoin", lambda: coin(96)),
     ("IconStar", lambda: star(64, hex_rgb("#F7C948"))),

@@ -21,6 +21,7 @@
 #include "platform/engine/ImageDecoder.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/PointerDispatcher.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
@@ -209,15 +210,17 @@ void DriverRunner::Teardown(bool quit) {
 }
 
 void DriverRunner::Frame() {
-    // Virtual frames run far faster than real ones, but asset loads happen on worker threads
-    // in real time. While any is under way a frame lasts at least its real duration, so a
-    // picture arrives after the same play time as on a device and screenshots show it.
+    // Virtual frames run far faster than real ones, but asset and template loads happen on
+    // worker threads in real time. While any is under way a frame lasts at least its real
+    // duration, so a picture or a dialog arrives after the same play time as on a device and
+    // screenshots show it.
     const auto begun = std::chrono::steady_clock::now();
     host_->Step();
     transcript_->Poll(host_->GetWorld());
     scenario::ScenarioEngine* engine = session_ ? session_->Engine() : nullptr;
     scenario::AssetFileManager* files = engine ? engine->Files() : nullptr;
-    if (files && files->PendingCount() > 0)
+    engine::Resources* resources = engine::Resources::Current();
+    if ((files && files->PendingCount() > 0) || (resources && resources->PendingLoads() > 0))
         std::this_thread::sleep_until(
             begun + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(host_->FrameSeconds())));

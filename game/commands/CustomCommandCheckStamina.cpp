@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/rx/Sources.h"
 #include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/ScenarioScript.h"
 #include "platform/scenario/ScenarioUi.h"
 
 namespace ADV {
@@ -22,6 +23,13 @@ CustomCommandCheckStamina::CustomCommandCheckStamina(const scenario::CommandRow&
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
     }
+}
+
+void CustomCommandCheckStamina::Lint(const scenario::LintContext& context,
+                                     std::vector<std::string>& problems) const {
+    if (_jumpLabel.empty() || !context.script || context.script->FindLabel(_jumpLabel)) return;
+    problems.push_back(ToErrorString("CheckStamina: the label '" + _jumpLabel +
+                                     "' (Arg3, where the player gives up) does not exist"));
 }
 
 void CustomCommandCheckStamina::DoCommand(scenario::ScenarioEngine& engine) {

@@ -8,8 +8,9 @@
 //                      the scenario goes on (rewarded), or the check runs again (an advert
 //                      error dialog was closed, or the video was closed before its reward)
 //
-// Only checks: the rows after it spend the stamina. Arg3 is not a checked jump label (a row
-// without one still builds), and Arg2 is not read.
+// Only checks: the rows after it spend the stamina. Arg3 is not a jump label the sheet
+// checks when it loads (a row without one still builds), but `novel lint` names a label
+// that does not exist. Arg2 is not read.
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
 
     void DoCommand(scenario::ScenarioEngine& engine) override;
     std::vector<std::string> ExtraCommandIds() const override { return {"WaitCustom"}; }
+    void Lint(const scenario::LintContext& context,
+              std::vector<std::string>& problems) const override;
 
     int UseStamina() const { return _useStamina; }
     const std::string& JumpLabel() const { return _jumpLabel; }

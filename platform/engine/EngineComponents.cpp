@@ -9,6 +9,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/HorizontalLayoutGroup.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/Log.h"
@@ -150,6 +151,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         .Setter("lifetime", &ParticleEffect::SetLifetime)
         .Setter("speed", &ParticleEffect::SetSpeed)
         .Setter("playOnAwake", &ParticleEffect::SetPlayOnAwake);
+    registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup")
+        .Setter("spacing", &HorizontalLayoutGroup::SetSpacing)
+        .Setter("childWidth", &HorizontalLayoutGroup::SetChildWidth);
     registry.Register<Camera>("Camera")
         .Setter("referenceSize", &Camera::SetReferenceSize)
         .Setter("backgroundColor", &Camera::SetBackgroundColor);

@@ -220,6 +220,10 @@ Resources::~Resources() {
     if (current == this) current = previous_;
 }
 
+size_t Resources::PendingLoads() const {
+    return shared_->loading.size();
+}
+
 Resources* Resources::Current() {
     return current;
 }

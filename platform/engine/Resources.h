@@ -55,6 +55,8 @@ public:
     const std::filesystem::path& Root() const;
 
     TemplatePtr Load(std::string_view path);
+    // Asynchronous loads not yet delivered (a headless host paces its frames by them).
+    size_t PendingLoads() const;
     rx::Observable<TemplatePtr> LoadAsync(std::string_view path);
 
     std::shared_ptr<const Texture> LoadTexture(std::string_view path);

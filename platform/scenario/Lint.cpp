@@ -38,7 +38,7 @@ std::pair<std::string_view, int> PlaceOf(std::string_view problem) {
 
 std::vector<std::string> Lint::CheckEngine(const ScenarioEngine& engine) {
     std::vector<std::string> problems = engine.BootErrors();
-    LintContext context{engine.Params(), engine.Settings()};
+    LintContext context{engine.Params(), engine.Settings(), &engine.Script()};
     for (const auto& command : engine.Script().Commands()) command->Lint(context, problems);
     // Found in passes (build, labels, names); read best in sheet order.
     std::stable_sort(

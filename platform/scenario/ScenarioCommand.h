@@ -28,9 +28,13 @@ class ScenarioParams;
 class SettingSheets;
 
 // What a command's lint may look names up in.
+class ScenarioScript;
+
 struct LintContext {
     const ScenarioParams& params;
     const SettingSheets& settings;
+    // For labels a command reads but does not report as jump labels; null when unknown.
+    const ScenarioScript* script = nullptr;
 };
 
 class ScenarioCommand {

@@ -1,6 +1,7 @@
 // Saves around a booted engine: slots and the auto-save restore the place and the
 // parameters, refused records leave the game alone, and a restart continues from the
 // auto-save. Each test plays a copy of the bundled data folder.
+#include "game/commands/CustomCommandManager.h"
 #include "platform/scenario/ScenarioSaves.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,8 @@ protected:
         engine = &object.AddComponent<ScenarioEngine>();
         engine->Page().SetTextSpeed(0.0f);
         counter = &object.AddComponent<Counter>();
+        // The bundled story uses the game's commands (its stamina check).
+        object.AddComponent<ADV::CustomCommandManager>();
         saves = &object.AddComponent<ScenarioSaves>();
         ASSERT_TRUE(saves->Open(*engine, *db_));
         engine->SetAssetHost("file:assets");  // pictures stay on this machine

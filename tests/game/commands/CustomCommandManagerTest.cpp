@@ -202,6 +202,7 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
         {"checkstamina"},
         {"TimeStamp", "Day"},
         {"Dance"},
+        {"CheckStamina", "2", "", "*Nowhere"},
     };
     auto lint = [&](bool withRegistry) {
         engine::VirtualHost host;
@@ -219,6 +220,8 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
                               "sheets/story.csv:3: command 'ShowDialog' is not built yet",
                               "sheets/story.csv:4: unknown command 'checkstamina'",
                               "sheets/story.csv:6: unknown command 'Dance'",
+                              "sheets/story.csv:7: CheckStamina: the label 'Nowhere' (Arg3, "
+                              "where the player gives up) does not exist",
                           }));
     // The reservation ends with the registry: a World without one knows none of the names.
     EXPECT_EQ(lint(false), (std::vector<std::string>{
@@ -227,6 +230,7 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
                                "sheets/story.csv:4: unknown command 'checkstamina'",
                                "sheets/story.csv:5: unknown command 'TimeStamp'",
                                "sheets/story.csv:6: unknown command 'Dance'",
+                               "sheets/story.csv:7: unknown command 'CheckStamina'",
                            }));
 }
 

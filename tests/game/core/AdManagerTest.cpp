@@ -11,6 +11,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/ScenarioEngine.h"
+#include "platform/services/DesktopAdClient.h"
 #include "platform/services/ScriptedAdClient.h"
 #include "platform/services/ScriptedAdOutcomes.h"
 #include "platform/services/ScriptedAnalytics.h"
@@ -37,10 +38,13 @@ protected:
         services::Services::SetAnalytics(nullptr);
         services::Services::SetAdClientFactory(nullptr);
     }
-    Scripts::AdManager& AddManager(bool canShowInterstitial, bool preset = true) {
+    Scripts::AdManager& AddManager(bool canShowInterstitial, bool preset = true,
+                                   std::unique_ptr<services::AdClient> own = nullptr) {
         auto& manager = host.GetWorld().CreateObject("Ads").AddComponent<Scripts::AdManager>();
         manager.CanShowInterstital = canShowInterstitial;
-        if (preset) {
+        if (own) {
+            manager.SetClient(std::move(own));
+        } else if (preset) {
             auto client = std::make_unique<ScriptedAdClient>();
             client_ = client.get();
             manager.SetClient(std::move(client));
@@ -96,7 +100,8 @@ TEST_F(AdManagerTest, ResumingShowsAnInterstitialOnlyWhenAllowedAndLogsNothing) 
 
 class RecoveryVideoTest : public AdManagerTest {
 protected:
-    void Boot(int stamina, const std::string& videoStamp = DateTime::MinValue().ToString()) {
+    void Boot(int stamina, const std::string& videoStamp = DateTime::MinValue().ToString(),
+              std::unique_ptr<services::AdClient> client = nullptr) {
         engine = &host.GetWorld()
                       .CreateObject("ScenarioEngine")
                       .AddComponent<scenario::ScenarioEngine>();
@@ -110,7 +115,7 @@ protected:
             scenario::SettingSheets());
         ASSERT_TRUE(engine->BootErrors().empty()) << engine->BootErrors().front();
         host.GetWorld().CreateObject("GameManager").AddComponent<Others::GameManager>();
-        AddManager(false);
+        AddManager(false, true, std::move(client));
     }
     int Stamina() const { return engine->Params().GetInt("Stamina").value_or(-1); }
 
@@ -168,3 +173,20 @@ TEST_F(RecoveryVideoTest, NoRewardWritesNothingAndAnEarlyCloseRunsNeitherAction)
 }
 
 }  // namespace
+
+// A second request while the first video plays: the desktop client refuses it, and the video
+// on screen pays once.
+TEST_F(RecoveryVideoTest, ASecondRequestDuringAVideoNeverPaysTwice) {
+    Boot(1, DateTime::MinValue().ToString(),
+         std::make_unique<services::DesktopAdClient>(
+             host.GetWorld(), services::DesktopAdClient::Settings{.videoSeconds = 1.0}));
+    int completed = 0;
+    int errors = 0;
+    Others::GameManager::ShowRecoveryVideo([&] { ++completed; }, [&] { ++errors; });
+    Others::GameManager::ShowRecoveryVideo([&] { ++completed; }, [&] { ++errors; });
+    host.RunSeconds(1.5);
+    EXPECT_EQ(Stamina(), 5);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(errors, 1) << "the refused one goes the error way (no dialog parent here)";
+    EXPECT_EQ(events.Events().size(), 1u);
+}
