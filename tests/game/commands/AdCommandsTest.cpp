@@ -259,3 +259,37 @@ TEST_F(AdCommandsTest, AnAdvertThatNeverAnswersHoldsOnlyTheStory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The network's callbacks in any order, late, twice or from another thread: the story takes
+// one branch and a reward is paid once.
+TEST_F(AdCommandsTest, ShowRewardVideoSettlesOnceWhateverTheCallbacksDo) {
+    using Callbacks = services::ScriptedAdClient::Callbacks;
+    struct Case {
+        const char* what;
+        services::ScriptedAdClient::Delivery delivery;
+        int where;
+        Strings events;
+    };
+    const std::vector<Case> cases = {
+        {"reward then close, late", {.frames = 3}, 2, {"Ad:Gacha"}},
+        {"reward twice", {.callbacks = Callbacks::RewardTwice}, 2, {"Ad:Gacha"}},
+        {"close before the reward", {.callbacks = Callbacks::CloseThenReward}, 3, {}},
+        {"from another thread", {.frames = 1, .otherThread = true}, 2, {"Ad:Gacha"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events = services::ScriptedAnalytics();
+        client_->SetDelivery(c.delivery);
+        Play({"ShowRewardVideo", "Gacha", "*Yes", "*No"});
+        for (int i = 0; i < 10 && Where() == 0; ++i) {
+            client_->WaitForDeliveries();
+            host.Step();
+        }
+        EXPECT_EQ(Where(), c.where);
+        EXPECT_EQ(Events(), c.events);
+    }
+}
+
+}  // namespace
