@@ -6,7 +6,8 @@
 //                                        a Dialog of that setting; \n is a line break, an
 //                                        empty button title hides the button
 //   dialog input | login first|normal | reset | end-part | chara-event | review
-//                                        the specialised dialogs, as the game opens them
+//                                        the name, login, story and review dialogs, as the game
+//                                        opens them
 //   expect-dialog TEXT                   an open dialog's transcript line contains TEXT
 //   expect-no-dialog [TEXT]              no open dialog (or none whose line contains TEXT)
 //

@@ -71,7 +71,7 @@ public:
     engine::Handle<DialogButton> _btnNo;
 
 protected:
-    // How a show puts the setting's texts on the labels; the specialised dialogs differ.
+    // How a show puts the setting's texts on the labels; the dialogs built on this one differ.
     enum class Labels {
         All,              // null shows as empty
         NonEmpty,         // an empty or null text keeps the template's

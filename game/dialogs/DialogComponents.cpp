@@ -14,7 +14,7 @@ namespace Scripts {
 
 void RegisterDialogComponents(engine::ComponentRegistry& registry) {
     DialogButton::RegisterType(registry);
-    // The base first: the specialised dialogs copy its fields as they are then.
+    // The base first: the dialogs built on it copy its fields as they are then.
     Dialog::RegisterType(registry);
     UI::InputDialog::RegisterType(registry);
     UI::LoginDialog::RegisterType(registry);
