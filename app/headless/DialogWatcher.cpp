@@ -14,17 +14,6 @@ namespace app {
 
 namespace {
 
-std::string OneLine(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c != '\r')
-            out += c;
-    }
-    return out;
-}
-
 std::string ClassName(const engine::Component& component) {
     std::string name = component.TypeName();
     size_t colon = name.rfind("::");
@@ -45,7 +34,7 @@ void CollectTexts(const engine::SceneObject& object, std::vector<std::string>& t
     for (const auto& component : object.Components()) {
         auto* label = dynamic_cast<const engine::TextLabel*>(component.get());
         if (!label || !label->Enabled() || label->Text().empty() || label->Text() == "!") continue;
-        texts.push_back(OneLine(label->Text()));
+        texts.push_back(Transcript::OneLine(label->Text()));
     }
     for (const auto& child : object.Children()) CollectTexts(*child, texts);
 }
@@ -61,10 +50,11 @@ void CollectButtons(const engine::SceneObject& object, std::vector<const DialogB
 
 std::string ButtonText(const DialogButton& button) {
     std::string text;
-    if (const engine::TextLabel* title = button._txtTitle.Get()) text = OneLine(title->Text());
+    if (const engine::TextLabel* title = button._txtTitle.Get())
+        text = Transcript::OneLine(title->Text());
     if (const engine::TextLabel* sub = button._txtSubTitle.Get();
         sub && sub->Owner().ActiveInHierarchy() && !sub->Text().empty())
-        text += (text.empty() ? "" : " ") + OneLine(sub->Text());
+        text += (text.empty() ? "" : " ") + Transcript::OneLine(sub->Text());
     const engine::Button* widget = button.Button();
     if (!widget || !widget->IsInteractable()) text += " (off)";
     return "[" + text + "]";

@@ -16,19 +16,6 @@ std::vector<Transcript::WatcherFactory>& Factories() {
     return factories;
 }
 
-// One transcript line per event: line breaks inside a text are shown, not taken.
-std::string OneLine(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c != '\r')
-            out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 void Transcript::AddWatcher(WatcherFactory factory) {
@@ -53,6 +40,19 @@ bool Transcript::SetFile(const std::filesystem::path& file) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(file.c_str(), "w");
     return file_ != nullptr;
+}
+
+// One transcript line per event: line breaks inside a text are shown, not taken.
+std::string Transcript::OneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
 }
 
 std::string Transcript::Stamp(engine::DateTime time) {

@@ -59,6 +59,8 @@ public:
     void Write(std::string_view text);
     // "[2026-12-23 09:00:05]"
     static std::string Stamp(engine::DateTime time);
+    // `text` on one transcript line: a line break shows as "\n", a carriage return goes.
+    static std::string OneLine(std::string_view text);
 
     void Attach(GameSession& session);
     void Detach();

@@ -1,12 +1,9 @@
 #include "game/commands/CustomCommandShowInterstitial.h"
 
-#include <map>
-
 #include "game/core/AdManager.h"
 #include "game/core/RewardVideoFlow.h"
 #include "platform/engine/Log.h"
 #include "platform/scenario/ScenarioEngine.h"
-#include "platform/services/Services.h"
 
 namespace ADV {
 
@@ -30,10 +27,7 @@ void CustomCommandShowInterstitial::DoCommand(scenario::ScenarioEngine& engine) 
         .ObserveOnMainThread()
         .Subscribe([](rx::Unit) {}, [goOn](std::exception_ptr) { goOn(); },
                    [goOn, tag = _tag] {
-                       services::Services::Events().LogEvent(
-                           Scripts::RewardVideoFlow::EventName,
-                           std::map<std::string, std::string>{
-                               {std::string(Scripts::RewardVideoFlow::ParameterName), tag}});
+                       Scripts::RewardVideoFlow::LogAdEvent(tag);
                        goOn();
                    })
         .AddTo(engine);

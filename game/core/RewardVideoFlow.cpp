@@ -33,10 +33,7 @@ void RunErrorStep(const std::shared_ptr<Flow>& flow) {
 void Succeed(const std::shared_ptr<Flow>& flow) {
     if (flow->settled) return;
     flow->settled = true;
-    services::Services::Events().LogEvent(
-        RewardVideoFlow::EventName,
-        std::map<std::string, std::string>{
-            {std::string(RewardVideoFlow::ParameterName), flow->request.tag}});
+    RewardVideoFlow::LogAdEvent(flow->request.tag);
     if (std::function<void()> step = std::move(flow->request.onSuccess)) step();
 }
 
@@ -87,6 +84,11 @@ void Fail(const std::shared_ptr<Flow>& flow, const std::string& text) {
 }
 
 }  // namespace
+
+void RewardVideoFlow::LogAdEvent(const std::string& tag) {
+    services::Services::Events().LogEvent(
+        EventName, std::map<std::string, std::string>{{std::string(ParameterName), tag}});
+}
 
 std::optional<DialogSetting::Type> RewardVideoFlow::ErrorDialogFor(std::string_view text) {
     if (text == services::AdFailure::FailedToReceiveAd ||

@@ -54,6 +54,10 @@ public:
     static rx::Subscription Show(Request request);
     static rx::Subscription Show(services::AdClient* client, Request request);
 
+    // "Ad" {"RewardVideo": tag}: what every advert that did its job logs (the interstitial
+    // command too).
+    static void LogAdEvent(const std::string& tag);
+
     // The error dialog a failure text opens; nullopt for the texts that open none.
     static std::optional<DialogSetting::Type> ErrorDialogFor(std::string_view text);
 };

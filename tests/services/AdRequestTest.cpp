@@ -9,22 +9,13 @@
 
 #include "platform/engine/VirtualHost.h"
 #include "platform/services/AdClient.h"
+#include "services/AdStreamRecord.h"
 
 namespace services {
 namespace {
 
-struct Seen {
-    int values = 0;
-    int completions = 0;
-    std::vector<std::string> errors;
-};
-
-rx::Subscription Record(const rx::Observable<rx::Unit>& stream, Seen& seen) {
-    return stream.Subscribe(
-        [&seen] { ++seen.values; },
-        [&seen](std::exception_ptr e) { seen.errors.push_back(AdError::TextOf(e)); },
-        [&seen] { ++seen.completions; });
-}
+using test::Record;
+using test::Seen;
 
 enum class Raw { Reward, Close, LoadFailed, Refused };
 

@@ -7,28 +7,13 @@
 #include "platform/engine/VirtualHost.h"
 #include "platform/services/ScriptedAdClient.h"
 #include "platform/services/Services.h"
+#include "services/AdStreamRecord.h"
 
 namespace services {
 namespace {
 
-struct Seen {
-    int values = 0;
-    int completions = 0;
-    std::vector<std::string> errors;
-    bool offMain = false;
-    bool Settled() const { return completions + static_cast<int>(errors.size()) > 0; }
-};
-
-rx::Subscription Record(const rx::Observable<rx::Unit>& stream, Seen& seen) {
-    const std::thread::id mainThread = std::this_thread::get_id();
-    return stream.Subscribe(
-        [&seen] { ++seen.values; },
-        [&seen](std::exception_ptr e) { seen.errors.push_back(AdError::TextOf(e)); },
-        [&seen, mainThread] {
-            ++seen.completions;
-            seen.offMain |= std::this_thread::get_id() != mainThread;
-        });
-}
+using test::Record;
+using test::Seen;
 
 class ScriptedAdClientTest : public ::testing::Test {
 protected:

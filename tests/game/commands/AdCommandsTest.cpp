@@ -3,20 +3,16 @@
 // each answer, and that it never waits with nothing on screen.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "game/GameComponents.h"
+#include "game/GameTypes.h"
 #include "game/commands/CustomCommandManager.h"
 #include "game/core/AdManager.h"
 #include "game/core/GameManager.h"
 #include "game/dialogs/Dialog.h"
-#include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/EngineComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/VirtualHost.h"
@@ -38,14 +34,6 @@ using services::AdOutcome;
 using Strings = std::vector<std::string>;
 
 const DateTime kNow = DateTime::FromParts(2026, 12, 23, 12, 0, 0);
-
-struct Types {
-    Types() {
-        engine::RegisterEngineComponents(registry);
-        Scripts::RegisterGameComponents(registry);
-    }
-    engine::ComponentRegistry registry;
-};
 
 class AdCommandsTest : public ::testing::Test {
 protected:
@@ -104,11 +92,7 @@ protected:
     }
     // The open dialog's title, after waiting for the first template load; "" for none.
     std::string DialogTitle() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!OpenDialog() && std::chrono::steady_clock::now() < deadline) {
-            host.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        test::StepUntil(host, [this] { return OpenDialog() != nullptr; });
         Dialog* d = OpenDialog();
         return d ? d->ShownSetting().Title.value_or("(none)") : "";
     }
@@ -130,7 +114,7 @@ protected:
 
     engine::VirtualHost host{kNow};
     engine::LogCapture log;
-    Types types;
+    test::GameTypes types;
     engine::Resources resources{std::filesystem::path(NOVEL_SOURCE_DIR) / "data/templates",
                                 host.GetWorld().Scheduler(), types.registry};
     services::ScriptedAnalytics events;

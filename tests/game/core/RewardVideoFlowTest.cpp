@@ -5,17 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "game/GameComponents.h"
+#include "game/GameTypes.h"
 #include "game/dialogs/Dialog.h"
-#include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/EngineComponents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/VirtualHost.h"
@@ -53,14 +50,6 @@ public:
     }
 };
 
-struct Types {
-    Types() {
-        engine::RegisterEngineComponents(registry);
-        Scripts::RegisterGameComponents(registry);
-    }
-    engine::ComponentRegistry registry;
-};
-
 class RewardVideoFlowTest : public ::testing::Test {
 protected:
     RewardVideoFlowTest() { services::Services::SetAnalytics(&events); }
@@ -92,11 +81,7 @@ protected:
     }
     // The first dialog of a run waits for its template, which a loader thread reads.
     void StepUntilDialog() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!OnlyDialog() && std::chrono::steady_clock::now() < deadline) {
-            host.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        test::StepUntil(host, [this] { return OnlyDialog() != nullptr; });
     }
     void PressNo() {
         Dialog* d = OnlyDialog();
@@ -107,7 +92,7 @@ protected:
 
     engine::VirtualHost host;
     engine::LogCapture log;
-    Types types;
+    test::GameTypes types;
     engine::Resources resources{std::filesystem::path(NOVEL_SOURCE_DIR) / "data/templates",
                                 host.GetWorld().Scheduler(), types.registry};
     engine::SceneObject& parent = host.GetWorld().CreateObject("Ui");

@@ -4,13 +4,12 @@
 // can both be seen.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "game/GameTypes.h"
 #include "game/dialogs/DialogComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/EngineComponents.h"
@@ -62,12 +61,7 @@ protected:
     }
 
     void StepUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            host.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(done()) << "the show never completed";
+        ASSERT_TRUE(test::StepUntil(host, done)) << "the show never completed";
     }
 
     struct Types {
