@@ -408,7 +408,11 @@ bool ScenarioEngine::JumpToLabel(std::string_view label) {
         return false;
     }
     next_ = *at;
-    waiting_ = nullptr;
+    LeaveWait();
+    // A trigger set just before the jump was for the wait left behind (a command that sets
+    // it and then jumps); the branch's first wait must not see it.
+    trigger_ = false;
+    triggerKept_ = false;
     selections_.Reset();
     page_.End();
     playing_ = true;
@@ -419,14 +423,19 @@ bool ScenarioEngine::JumpToLabel(std::string_view label) {
 
 void ScenarioEngine::GoToCommand(size_t index) {
     next_ = index;
+    LeaveWait();
+}
+
+void ScenarioEngine::LeaveWait() {
     waiting_ = nullptr;
+    ++waitGeneration_;
 }
 
 void ScenarioEngine::EndScenario() {
     if (!playing_) return;
     playing_ = false;
     ended_ = true;
-    waiting_ = nullptr;
+    LeaveWait();
     page_.End();
     end_.OnNext(rx::Unit{});
 }
@@ -443,7 +452,7 @@ void ScenarioEngine::Clear() {
 
 void ScenarioEngine::ResetPlayState() {
     next_ = 0;
-    waiting_ = nullptr;
+    LeaveWait();
     running_ = nullptr;
     playing_ = false;
     ended_ = false;
@@ -551,7 +560,7 @@ void ScenarioEngine::Step() {
             stepping_ = false;
             return;
         }
-        if (waiting_ == held) waiting_ = nullptr;
+        if (waiting_ == held) LeaveWait();
     }
     int count = 0;
     while (playing_ && !waiting_) {

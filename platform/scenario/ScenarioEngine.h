@@ -15,7 +15,10 @@
 // before the step is seen in the same frame and one set at the end of the frame in the
 // next. A wait step that sees it consumes it, so one trigger ends one wait. One set by a
 // component whose Update runs after the engine's in the same frame is kept for the next
-// frame instead of being lost.
+// frame instead of being lost. A jump, a load and a new game drop it with the wait: it
+// belonged to the wait the story has left, and must not end the first wait of the branch.
+// A result that comes later than the frame its command ran in (a dialog press, an advert)
+// ends its wait through a WaitTicket, which does nothing once the story has left that wait.
 //
 // A tap (engine::Input pointer down) while a page is sending shows it whole; on a complete
 // page it goes on. A tap on a Button is left to the button. Auto mode goes on by itself
@@ -130,7 +133,8 @@ public:
     bool StartGame(std::string_view label);
     // StartGame at StartLabel(), or at the first row of the first sheet when it is empty.
     bool StartNewGame();
-    // Plays on from `label` keeping parameters, backlog and windows; the current wait ends.
+    // Plays on from `label` keeping parameters, backlog and windows; the current wait ends
+    // and the custom input trigger is dropped.
     bool JumpToLabel(std::string_view label);
     // For control-flow commands: the next command to run.
     void GoToCommand(size_t index);
@@ -165,6 +169,9 @@ public:
 
     void SetCustomInputTrigger();
     bool IsCustomInputTrigger() const { return trigger_; }
+    // Names the wait the story is in or about to enter; it changes whenever the story leaves
+    // it (the wait ends, a jump, a load, a new game, the end). See WaitTicket.
+    uint64_t WaitGeneration() const { return waitGeneration_; }
     // True (and the trigger gone) when it was set: the wait step's check.
     bool ConsumeCustomInputTrigger();
 
@@ -232,6 +239,8 @@ protected:
 private:
     void AdvancePage(double now);
     void ResetPlayState();
+    // The story leaves the wait it is in (or was about to enter).
+    void LeaveWait();
     // Gives the engine the stock graphic and sound managers unless the scene has them.
     void AttachStockServices(const std::filesystem::path& folder);
     void CloseSavesOnOwnDatabase();
@@ -265,6 +274,7 @@ private:
     int64_t steppedFrame_ = -1;
     bool trigger_ = false;
     bool triggerKept_ = false;  // set after this frame's step: survives this LateUpdate
+    uint64_t waitGeneration_ = 0;
     bool autoMode_ = false;
     bool skip_ = false;
     double autoPageDelay_ = 1.5;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Routine.h"
@@ -10,6 +12,7 @@
 #include "platform/scenario/CommandSendMessageByName.h"
 #include "platform/scenario/CustomCommandManagerBase.h"
 #include "platform/scenario/SendMessageTarget.h"
+#include "platform/scenario/WaitTicket.h"
 #include "scenario/ScenarioEngineFixture.h"
 
 using namespace scenario;
@@ -222,6 +225,91 @@ TEST_F(EngineTest, AnUnusedTriggerIsGoneAfterItsFrame) {
     Tap();  // the page goes on to the wait
     host.Step(5);
     EXPECT_EQ(Int("r"), 0);
+}
+
+// A command that sets the trigger and then jumps (a dialog's give-up) leaves no trigger for
+// the branch: its first wait holds.
+TEST_F(EngineTest, AJumpDropsTheTriggerWithTheWait) {
+    Boot({{"*Start"},
+          {"WaitCustom"},
+          {"Param", "r = 1"},
+          {"*B"},
+          {"WaitCustom"},
+          {"Param", "r = 2"}},
+         test::Params({DeclareInt("r")}));
+    engine->StartGame("Start");
+    host.Step();
+    engine->SetCustomInputTrigger();
+    ASSERT_TRUE(engine->JumpToLabel("B"));
+    EXPECT_FALSE(engine->IsCustomInputTrigger());
+    host.Step(3);
+    EXPECT_EQ(Int("r"), 0);
+}
+
+// A ticket taken at a wait works while the story is there and does nothing once it has left,
+// however it left, even when it came back to the same row.
+TEST_F(EngineTest, AWaitTicketBelongsToTheWaitItWasTakenAt) {
+    Boot({{"*Start"},
+          {"WaitCustom"},
+          {"Param", "r = 1"},
+          {"WaitCustom"},
+          {"Param", "r = 2"},
+          {"EndScenario"},
+          {"*B"},
+          {"WaitCustom"},
+          {"Param", "r = 3"},
+          {"EndScenario"},
+          {"*C"},
+          {"Param", "r = 9"},
+          {"EndScenario"}},
+         test::Params({DeclareInt("r")}));
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+        int r;
+    };
+    ScenarioPlace place;
+    const std::vector<Case> cases = {
+        {"the wait ends", [&] { engine->SetCustomInputTrigger(); }, 1},
+        {"a jump", [&] { engine->JumpToLabel("B"); }, 0},
+        {"a new game", [&] { engine->StartGame("Start"); }, 0},
+        {"a load", [&] { engine->ResumeAt(place); }, 0},
+        {"the end", [&] { engine->EndScenario(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine->StartGame("Start");
+        host.Step();
+        place = engine->CurrentPlace();
+        const WaitTicket ticket(*engine);
+        ASSERT_TRUE(ticket.IsCurrent());
+        c.leave();
+        host.Step();
+        EXPECT_FALSE(ticket.EndWait());
+        EXPECT_FALSE(ticket.Jump("C"));
+        host.Step(3);
+        EXPECT_EQ(Int("r"), c.r);
+    }
+    // At the wait: one ends it, another jumps from it.
+    engine->StartGame("Start");
+    host.Step();
+    EXPECT_TRUE(WaitTicket(*engine).EndWait());
+    host.Step();
+    EXPECT_EQ(Int("r"), 1);
+    EXPECT_TRUE(WaitTicket(*engine).Jump("C"));
+    host.Step();
+    EXPECT_EQ(Int("r"), 9);
+    // A label the script does not have ends the scenario rather than go on past the wait.
+    engine->StartGame("Start");
+    host.Step();
+    EXPECT_FALSE(WaitTicket(*engine).Jump("Nowhere"));
+    host.Step(3);
+    EXPECT_TRUE(engine->IsEnded());
+    EXPECT_EQ(Int("r"), 0);
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"sheets/story.csv:3: unknown label 'Nowhere'",
+                                        "sheets/story.csv:3: no label to go to; the scenario "
+                                        "ends here"}));
 }
 
 // A message target that can hold the scenario.
