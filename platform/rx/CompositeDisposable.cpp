@@ -1,5 +1,6 @@
 #include "platform/rx/CompositeDisposable.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace rx {
@@ -9,7 +10,20 @@ void CompositeDisposable::Add(Subscription subscription) {
         subscription.Dispose();
         return;
     }
+    if (subscription.IsFinished()) return;
+    if (items_.size() >= sweepAt_) Sweep();
     items_.push_back(std::move(subscription));
+}
+
+void CompositeDisposable::Sweep() {
+    std::vector<Subscription> live;
+    live.reserve(items_.size());
+    std::vector<Subscription> finished;
+    for (Subscription& s : items_) (s.IsFinished() ? finished : live).push_back(std::move(s));
+    items_ = std::move(live);
+    // Doubling keeps the sweeps' cost per Add constant however many stay live.
+    sweepAt_ = std::max(kFirstSweep, items_.size() * 2);
+    // `finished` goes last: disposing one may add to this bag.
 }
 
 void CompositeDisposable::Dispose() {
@@ -20,6 +34,7 @@ void CompositeDisposable::Dispose() {
 void CompositeDisposable::Clear() {
     // Taken out first: a disposal may add to this bag or dispose it again.
     std::vector<Subscription> items = std::exchange(items_, {});
+    sweepAt_ = kFirstSweep;
     for (Subscription& s : items) s.Dispose();
 }
 

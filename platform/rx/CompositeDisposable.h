@@ -8,8 +8,10 @@
 //
 // Subscriptions are disposed in the order they were added. Safe to add to or dispose the
 // bag from inside a disposal. Not supported: removing one subscription (keep it yourself),
-// and sharing across threads. A finished stream's subscription stays in the bag (a few
-// bytes) until the bag is disposed or cleared.
+// and sharing across threads. Finished subscriptions (Subscription::IsFinished) leave the
+// bag: one finished when added is not kept, and the others are swept out whenever the bag
+// has doubled since the last sweep, so a component that keeps starting one-shot streams
+// (timers, adverts, dialogs) holds a bag that stays flat.
 #include <cstddef>
 #include <vector>
 
@@ -31,10 +33,15 @@ public:
     void Clear();
 
     bool IsDisposed() const { return disposed_; }
+    // What the bag holds now, finished subscriptions not yet swept included.
     size_t Count() const { return items_.size(); }
 
 private:
+    static constexpr size_t kFirstSweep = 16;
+    void Sweep();
+
     std::vector<Subscription> items_;
+    size_t sweepAt_ = kFirstSweep;
     bool disposed_ = false;
 };
 

@@ -169,7 +169,7 @@ public:
                 std::weak_ptr<Observer<T>>(sink), scheduler->GetLink());
             sink->SetUpstream(source.Subscribe(std::move(relay)));
             // Holds the sink: nothing else on the main thread does.
-            return Subscription([sink] { sink->Cancel(); });
+            return Subscription([sink] { sink->Cancel(); }, [sink] { return sink->Stopped(); });
         });
     }
 

@@ -89,3 +89,34 @@ TEST(RxCompositeDisposable, ListenerThatDisposesItsOwnBagMidEmission) {
 }
 
 }  // namespace
+
+namespace {
+
+// One-shot streams added for a long session leave the bag once done; the live ones stay and
+// keep delivering, and a subscription made from a bare cancel action is never dropped.
+TEST(RxCompositeDisposable, FinishedOneShotsLeaveTheBagSoItStaysFlat) {
+    rx::CompositeDisposable bag;
+    rx::Subject<int> live;
+    int liveSeen = 0;
+    for (int i = 0; i < 20; ++i) live.AsObservable().Subscribe([&](int) { ++liveSeen; }).AddTo(bag);
+    int cancelled = 0;
+    rx::Subscription([&] { ++cancelled; }).AddTo(bag);
+
+    int fired = 0;
+    for (int round = 0; round < 10000; ++round) {
+        rx::Subject<int> once;
+        once.AsObservable().First().Subscribe([&](int) { ++fired; }).AddTo(bag);
+        once.OnNext(round);
+        rx::Subject<int> forgotten;  // gone without completing: nothing left to dispose
+        forgotten.AsObservable().Subscribe([](int) {}).AddTo(bag);
+    }
+    EXPECT_EQ(fired, 10000);
+    EXPECT_LE(bag.Count(), 2u * 21u + 16u);
+    live.OnNext(1);
+    EXPECT_EQ(liveSeen, 20);
+    EXPECT_EQ(cancelled, 0);
+    bag.Dispose();
+    EXPECT_EQ(cancelled, 1);
+}
+
+}  // namespace

@@ -37,9 +37,14 @@ public:
     bool Stopped() const { return stopped_; }
 
     Subscription MakeSubscription() {
-        return Subscription([weak = this->weak_from_this()] {
-            if (auto sink = weak.lock()) sink->Cancel();
-        });
+        return Subscription(
+            [weak = this->weak_from_this()] {
+                if (auto sink = weak.lock()) sink->Cancel();
+            },
+            [weak = this->weak_from_this()] {
+                auto sink = weak.lock();
+                return !sink || sink->Stopped();
+            });
     }
 
 protected:
