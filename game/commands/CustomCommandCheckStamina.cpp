@@ -7,6 +7,7 @@
 #include "platform/scenario/ScenarioEngine.h"
 #include "platform/scenario/ScenarioScript.h"
 #include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/WaitTicket.h"
 
 namespace ADV {
 
@@ -27,38 +28,34 @@ CustomCommandCheckStamina::CustomCommandCheckStamina(const scenario::CommandRow&
 
 void CustomCommandCheckStamina::Lint(const scenario::LintContext& context,
                                      std::vector<std::string>& problems) const {
-    if (_jumpLabel.empty() || !context.script || context.script->FindLabel(_jumpLabel)) return;
+    if (_jumpLabel.empty()) {
+        problems.push_back(ToErrorString(
+            "CheckStamina: no label in Arg3 (where the player gives up when stamina is short)"));
+        return;
+    }
+    if (!context.script || context.script->FindLabel(_jumpLabel)) return;
     problems.push_back(ToErrorString("CheckStamina: the label '" + _jumpLabel +
                                      "' (Arg3, where the player gives up) does not exist"));
 }
 
 void CustomCommandCheckStamina::DoCommand(scenario::ScenarioEngine& engine) {
-    Check(engine::Handle<scenario::ScenarioEngine>(&engine), _useStamina, _jumpLabel);
+    Check(scenario::WaitTicket(engine), _useStamina, _jumpLabel);
 }
 
-void CustomCommandCheckStamina::Check(engine::Handle<scenario::ScenarioEngine> handle,
-                                      int useStamina, std::string jumpLabel) {
-    scenario::ScenarioEngine* engine = handle.Get();
+void CustomCommandCheckStamina::Check(const scenario::WaitTicket& ticket, int useStamina,
+                                      std::string jumpLabel) {
+    scenario::ScenarioEngine* engine = ticket.Engine();
     if (!engine) return;
     if (engine->Params().GetInt(kStamina).value_or(0) >= useStamina) {
         // At the end of the frame, so the wait step placed after this row sees it.
-        rx::EveryEndOfFrame()
-            .First()
-            .Subscribe([handle] {
-                if (scenario::ScenarioEngine* e = handle.Get()) e->SetCustomInputTrigger();
-            })
-            .AddTo(*engine);
+        rx::EveryEndOfFrame().First().Subscribe([ticket] { ticket.EndWait(); }).AddTo(*engine);
         return;
     }
     scenario::ScenarioUi* ui = scenario::ScenarioUi::Find(engine->GetWorld());
     engine::SceneObject& parent = ui ? ui->Transform() : engine->Owner();
-    auto giveUp = [handle, jumpLabel] {
-        if (scenario::ScenarioEngine* e = handle.Get()) {
-            e->SetCustomInputTrigger();
-            e->JumpToLabel(jumpLabel);
-        }
-    };
-    if (Others::GameManager::RecoveryVideoWatchedToday()) {
+    auto giveUp = [ticket, jumpLabel] { ticket.Jump(jumpLabel); };
+    // Without a game manager there is no video to offer: only the way out.
+    if (!Others::GameManager::Instance() || Others::GameManager::RecoveryVideoWatchedToday()) {
         Dialog::ShowAsObservable(parent, Dialog::Setting::Type::StaminaEmpty2)
             .Subscribe([giveUp](Dialog* dialog) {
                 dialog->OnClickNoAsObservable().Subscribe(giveUp).AddTo(*dialog);
@@ -67,19 +64,15 @@ void CustomCommandCheckStamina::Check(engine::Handle<scenario::ScenarioEngine> h
         return;
     }
     Dialog::ShowAsObservable(parent, Dialog::Setting::Type::StaminaRecover)
-        .Subscribe([handle, useStamina, jumpLabel, giveUp](Dialog* dialog) {
+        .Subscribe([ticket, useStamina, jumpLabel, giveUp](Dialog* dialog) {
             dialog->OnClickNoAsObservable().Subscribe(giveUp).AddTo(*dialog);
             dialog->OnClickYesAsObservable()
-                .Subscribe([handle, useStamina, jumpLabel] {
-                    auto again = [handle, useStamina, jumpLabel] {
-                        Check(handle, useStamina, jumpLabel);
+                .Subscribe([ticket, useStamina, jumpLabel] {
+                    auto again = [ticket, useStamina, jumpLabel] {
+                        Check(ticket, useStamina, jumpLabel);
                     };
                     Others::GameManager::ShowRecoveryVideo(
-                        [handle] {
-                            if (scenario::ScenarioEngine* e = handle.Get())
-                                e->SetCustomInputTrigger();
-                        },
-                        again,
+                        [ticket] { ticket.EndWait(); }, again,
                         // Closed before its reward: the offer comes back rather than leaving
                         // the story waiting with nothing on screen.
                         again);

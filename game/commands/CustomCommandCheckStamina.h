@@ -9,18 +9,17 @@
 //                      error dialog was closed, or the video was closed before its reward)
 //
 // Only checks: the rows after it spend the stamina. Arg3 is not a jump label the sheet
-// checks when it loads (a row without one still builds), but `novel lint` names a label
-// that does not exist. Arg2 is not read.
+// checks when it loads (a row without one still builds), but `novel lint` names a missing
+// label or one that does not exist; in play such a Close ends the scenario rather than
+// play the part the row guards. Without a game manager only StaminaEmpty2 is shown. The
+// answers belong to this row's wait: once the story has left it, they do nothing.
+// Arg2 is not read.
 #include <string>
 #include <vector>
 
-#include "platform/engine/Handle.h"
 #include "platform/scenario/CommandRow.h"
 #include "platform/scenario/ScenarioCommand.h"
-
-namespace scenario {
-class ScenarioEngine;
-}
+#include "platform/scenario/WaitTicket.h"
 
 namespace ADV {
 
@@ -37,10 +36,9 @@ public:
     const std::string& JumpLabel() const { return _jumpLabel; }
 
 private:
-    // One check; the advert's outcome may run it again. Holds the engine by handle: the
+    // One check; the advert's outcome may run it again. Holds the row's wait by ticket: the
     // dialogs and the video outlive the frame that started them.
-    static void Check(engine::Handle<scenario::ScenarioEngine> engine, int useStamina,
-                      std::string jumpLabel);
+    static void Check(const scenario::WaitTicket& ticket, int useStamina, std::string jumpLabel);
 
     int _useStamina = 0;
     std::string _jumpLabel;

@@ -4,6 +4,7 @@
 #include "game/core/RewardVideoFlow.h"
 #include "platform/engine/Log.h"
 #include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/WaitTicket.h"
 
 namespace ADV {
 
@@ -12,10 +13,8 @@ CustomCommandShowInterstitial::CustomCommandShowInterstitial(const scenario::Com
       _tag(row.Arg(1).empty() ? std::string("Default") : std::string(row.Arg(1))) {}
 
 void CustomCommandShowInterstitial::DoCommand(scenario::ScenarioEngine& engine) {
-    engine::Handle<scenario::ScenarioEngine> handle(&engine);
-    auto goOn = [handle] {
-        if (scenario::ScenarioEngine* e = handle.Get()) e->SetCustomInputTrigger();
-    };
+    const scenario::WaitTicket ticket(engine);
+    auto goOn = [ticket] { ticket.EndWait(); };
     Scripts::AdManager* manager = Scripts::AdManager::Instance();
     services::AdClient* client = manager ? manager->Client() : nullptr;
     if (!client) {

@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/scenario/ScenarioEngine.h"
 #include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/WaitTicket.h"
 
 namespace ADV {
 
@@ -18,14 +19,6 @@ std::string LabelOrLogged(const scenario::CommandRow& row, std::string_view colu
     }
 }
 
-// Ends the wait, then goes to the label.
-void Jump(const engine::Handle<scenario::ScenarioEngine>& handle, const std::string& label) {
-    scenario::ScenarioEngine* engine = handle.Get();
-    if (!engine) return;
-    engine->SetCustomInputTrigger();
-    engine->JumpToLabel(label);
-}
-
 }  // namespace
 
 CustomCommandShowRewardVideo::CustomCommandShowRewardVideo(const scenario::CommandRow& row)
@@ -34,16 +27,28 @@ CustomCommandShowRewardVideo::CustomCommandShowRewardVideo(const scenario::Comma
       _yesJumpLabel(LabelOrLogged(row, "Arg2")),
       _noJumpLabel(LabelOrLogged(row, "Arg3")) {}
 
+void CustomCommandShowRewardVideo::Lint(const scenario::LintContext& /*context*/,
+                                        std::vector<std::string>& problems) const {
+    // Labels that are there but unknown are the parser's (jump labels); these it skips.
+    if (_yesJumpLabel.empty())
+        problems.push_back(ToErrorString(
+            "ShowRewardVideo: no label in Arg2 (where the story goes after the reward)"));
+    if (_noJumpLabel.empty())
+        problems.push_back(ToErrorString(
+            "ShowRewardVideo: no label in Arg3 (where the story goes when the video fails)"));
+}
+
 void CustomCommandShowRewardVideo::DoCommand(scenario::ScenarioEngine& engine) {
-    engine::Handle<scenario::ScenarioEngine> handle(&engine);
+    const scenario::WaitTicket ticket(engine);
     Scripts::RewardVideoFlow::Request request;
     request.tag = _tag;
     if (scenario::ScenarioUi* ui = scenario::ScenarioUi::Find(engine.GetWorld()))
         request.dialogParent = engine::Handle<engine::SceneObject>(&ui->Transform());
-    request.onSuccess = [handle, label = _yesJumpLabel] { Jump(handle, label); };
-    request.onError = [handle, label = _noJumpLabel] { Jump(handle, label); };
-    request.onOtherFailure = [handle, label = _noJumpLabel](const std::string&) {
-        Jump(handle, label);
+    // The jump ends the wait (and drops the trigger with it).
+    request.onSuccess = [ticket, label = _yesJumpLabel] { ticket.Jump(label); };
+    request.onError = [ticket, label = _noJumpLabel] { ticket.Jump(label); };
+    request.onOtherFailure = [ticket, label = _noJumpLabel](const std::string&) {
+        ticket.Jump(label);
     };
     Scripts::RewardVideoFlow::Show(std::move(request)).AddTo(engine);
 }

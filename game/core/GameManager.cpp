@@ -73,22 +73,36 @@ void GameManager::LoginBonusNotification() {
 
 void GameManager::ShowRecoveryVideo(std::function<void()> onComplete, std::function<void()> onError,
                                     std::function<void()> onEarlyClose) {
-    GameManager* gm = Instance();
-    if (!gm) return;
+    GameManager* gm = Instance();  // logs when there is none
+    if (!gm) {
+        // No video without the manager; the caller's error way keeps it from waiting.
+        if (onError) onError();
+        return;
+    }
+    // Error dialogs go where the scenario's own dialogs go; without a ScenarioUi that is
+    // the engine's object (or ours), never nowhere.
     scenario::ScenarioUi* ui = scenario::ScenarioUi::Find(gm->GetWorld());
+    scenario::ScenarioEngine* engine = gm->Engine();
+    engine::SceneObject& parent = ui ? ui->Transform() : engine ? engine->Owner() : gm->Owner();
     engine::Handle<GameManager> self(gm);
     Scripts::RewardVideoFlow::Request request;
     request.tag = std::string(RecoveryVideoTag);
-    if (ui) request.dialogParent = engine::Handle<engine::SceneObject>(&ui->Transform());
-    request.onSuccess = [self, onComplete = std::move(onComplete)] {
+    request.dialogParent = engine::Handle<engine::SceneObject>(&parent);
+    request.onSuccess = [self, onComplete = std::move(onComplete), onError] {
         GameManager* manager = self.Get();
         scenario::ScenarioEngine* engine = manager ? manager->Engine() : nullptr;
-        if (engine) {
-            scenario::ScenarioParams& params = engine->Params();
-            const int32_t stamina = params.GetInt(kStamina).value_or(0);
-            params.SetInt(kStamina, std::min(stamina + RecoverStamina, MaxStamina));
-            params.SetString(kRecoverVideoTime, engine::Time::Now().ToString());
+        if (!engine) {
+            // Nowhere to put the points: not a completion, or the story would go on short.
+            engine::Log::Error(
+                "GameManager: the recovery video was rewarded with no scenario "
+                "engine to refill; nothing was written");
+            if (onError) onError();
+            return;
         }
+        scenario::ScenarioParams& params = engine->Params();
+        const int32_t stamina = params.GetInt(kStamina).value_or(0);
+        params.SetInt(kStamina, std::min(stamina + RecoverStamina, MaxStamina));
+        params.SetString(kRecoverVideoTime, engine::Time::Now().ToString());
         if (onComplete) onComplete();
     };
     request.onError = std::move(onError);
@@ -156,7 +170,10 @@ void GameManager::StaminaSideEffect(scenario::ScenarioParams& params, int32_t st
         params.SetString(kStaminaTime, engine::DateTime::MinValue().ToString());
         services::Services::Notifications().Cancel(NotificationId);
     } else {
-        if (previousStamina_ == MaxStamina)
+        // Below the bar with no clock running (a spend saved before the poll saw it, or one
+        // right after a correction from above 6) starts it too, or it would never refill.
+        const std::optional<engine::DateTime> clock = StaminaClock(params);
+        if (previousStamina_ == MaxStamina || (clock && clock->IsMin()))
             params.SetString(kStaminaTime, engine::Time::Now().ToString());
         // From the change, not from the running interval's start: the notification may come
         // up to one interval late, never early.

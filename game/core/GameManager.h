@@ -79,7 +79,9 @@ public:
     // The rewarded video that gives RecoverStamina points back (up to MaxStamina) and stamps
     // "StaminaRecoverVideoTime"; onComplete after the refill, onError after an advert error
     // dialog was closed, onEarlyClose for a video closed before its reward (the scenario
-    // command uses it not to leave the story waiting). Returns at once.
+    // command uses it not to leave the story waiting). Returns at once. Without an instance,
+    // or with a reward and no engine to refill, onError runs instead (an error line each);
+    // without a ScenarioUi the error dialogs open on the engine's object.
     static void ShowRecoveryVideo(std::function<void()> onComplete = nullptr,
                                   std::function<void()> onError = nullptr,
                                   std::function<void()> onEarlyClose = nullptr);

@@ -20,6 +20,8 @@ struct Flow {
     rx::CompositeDisposable bag;
     bool settled = false;
     bool errorStepRan = false;
+    // Nothing more can happen: the owner's bag may let go of the flow.
+    bool done = false;
 };
 
 // Steps are moved out before they run: a step may end the flow (its owner destroyed) or
@@ -27,12 +29,14 @@ struct Flow {
 void RunErrorStep(const std::shared_ptr<Flow>& flow) {
     if (flow->errorStepRan) return;
     flow->errorStepRan = true;
+    flow->done = true;
     if (std::function<void()> step = std::move(flow->request.onError)) step();
 }
 
 void Succeed(const std::shared_ptr<Flow>& flow) {
     if (flow->settled) return;
     flow->settled = true;
+    flow->done = true;
     RewardVideoFlow::LogAdEvent(flow->request.tag);
     if (std::function<void()> step = std::move(flow->request.onSuccess)) step();
 }
@@ -44,6 +48,7 @@ void Fail(const std::shared_ptr<Flow>& flow, const std::string& text) {
     const bool atOnce = request.errorStep == RewardVideoFlow::ErrorStep::WhenDialogOpens;
     const std::optional<DialogSetting::Type> type = RewardVideoFlow::ErrorDialogFor(text);
     if (!type) {
+        flow->done = true;
         if (atOnce) {
             RunErrorStep(flow);
         } else if (auto step = std::move(flow->request.onOtherFailure)) {
@@ -123,7 +128,7 @@ rx::Subscription RewardVideoFlow::Show(services::AdClient* client, Request reque
             }));
     }
     // The subscription keeps the flow alive; the flow's own callbacks only look it up.
-    return rx::Subscription([flow] { flow->bag.Dispose(); });
+    return rx::Subscription([flow] { flow->bag.Dispose(); }, [flow] { return flow->done; });
 }
 
 }  // namespace Scripts

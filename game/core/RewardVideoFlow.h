@@ -17,6 +17,7 @@
 // commands use it so that the story never waits with no dialog open.
 // A request settles once. The returned subscription holds it: disposing it (its owner
 // going away) drops whatever has not happened yet, the open error dialog's press included.
+// Once its last step has run it reads as finished, and the owner's bag lets go of it.
 // Without an AdManager or a client the request fails as "FailedToReceiveAd" would.
 #include <functional>
 #include <optional>

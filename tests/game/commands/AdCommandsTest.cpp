@@ -3,6 +3,7 @@
 // each answer, and that it never waits with nothing on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -55,22 +56,27 @@ protected:
         services::Services::SetAdOutcomes(nullptr);
     }
 
-    // The story: Arg rows under *Start, then 'r' says where it went.
+    // The story: the command under *Start, then 'r' says where it went.
     void Play(const test::StoryRow& command, int stamina = 6,
               const std::string& videoStamp = DateTime::MinValue().ToString()) {
+        PlayStory({{"*Start"}, command, {"Param", "r = 1"}, {"EndScenario"}}, stamina, videoStamp);
+    }
+    // `rows`, then the labels *Yes (r = 2), *No (r = 3) and *Elsewhere (a wait, then r = 4).
+    void PlayStory(std::vector<test::StoryRow> rows, int stamina = 6,
+                   const std::string& videoStamp = DateTime::MinValue().ToString()) {
+        for (const test::StoryRow& row : std::vector<test::StoryRow>{{"*Yes"},
+                                                                     {"Param", "r = 2"},
+                                                                     {"EndScenario"},
+                                                                     {"*No"},
+                                                                     {"Param", "r = 3"},
+                                                                     {"EndScenario"},
+                                                                     {"*Elsewhere"},
+                                                                     {"WaitCustom"},
+                                                                     {"Param", "r = 4"},
+                                                                     {"EndScenario"}})
+            rows.push_back(row);
         engine->Boot(
-            {test::StorySheet({
-                {"*Start"},
-                command,
-                {"Param", "r = 1"},
-                {"EndScenario"},
-                {"*Yes"},
-                {"Param", "r = 2"},
-                {"EndScenario"},
-                {"*No"},
-                {"Param", "r = 3"},
-                {"EndScenario"},
-            })},
+            {test::StorySheet(rows)},
             test::Params({
                 {"Stamina", ParamValue(stamina), ParamFile::System},
                 {"StaminaTime", ParamValue(DateTime::MinValue().ToString()), ParamFile::System},
@@ -86,7 +92,8 @@ protected:
     int Stamina() const { return engine->Params().GetInt("Stamina").value_or(-1); }
 
     Dialog* OpenDialog() const {
-        for (const auto& child : ui->Transform().Children())
+        engine::SceneObject& parent = ui ? ui->Transform() : engine->Owner();
+        for (const auto& child : parent.Children())
             if (auto* d = child->GetComponent<Dialog>(); d && !child->IsDestroying()) return d;
         return nullptr;
     }
@@ -274,6 +281,167 @@ TEST_F(AdCommandsTest, ShowRewardVideoSettlesOnceWhateverTheCallbacksDo) {
         EXPECT_EQ(Where(), c.where);
         EXPECT_EQ(Events(), c.events);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A row of a story and whether the player answers its dialog with Close first.
+struct RowCase {
+    const char* what;
+    test::StoryRow command;
+    bool pressClose;
+};
+
+// A branch whose first row waits again must not be let through by the trigger that ended the
+// wait it came from: the give-up of a check, and a reward, each into a failing check.
+TEST_F(AdCommandsTest, AJumpOutOfAWaitLeavesNoTriggerForTheBranchsFirstWait) {
+    const std::vector<RowCase> cases = {
+        {"Close on a check", {"CheckStamina", "2", "", "*Again"}, true},
+        {"a reward", {"ShowRewardVideo", "Gacha", "*Again", "*No"}, false},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayStory({{"*Start"},
+                   c.command,
+                   {"Param", "r = 1"},
+                   {"EndScenario"},
+                   {"*Again"},
+                   {"CheckStamina", "2", "", "*No"},
+                   {"Param", "r = 5"},
+                   {"EndScenario"}},
+                  1);
+        if (c.pressClose) {
+            ASSERT_EQ(DialogTitle(), "スタミナ回復");
+            Press(false);
+        }
+        EXPECT_EQ(Where(), 0) << "the second check holds the story";
+        EXPECT_EQ(DialogTitle(), "スタミナ回復");
+        Press(false);
+        EXPECT_EQ(Where(), 3);
+    }
+}
+
+// Once the story has left the row's wait (a jump, a new game), its late result neither ends
+// the wait the story is in now nor jumps from it.
+TEST_F(AdCommandsTest, AResultAfterTheStoryLeftTheRowDoesNothing) {
+    struct Case {
+        const char* what;
+        test::StoryRow command;
+        bool newGame;
+    };
+    const std::vector<Case> cases = {
+        {"interstitial closing after a jump", {"ShowInterstitial", "Chapter"}, false},
+        {"reward after a jump", {"ShowRewardVideo", "Gacha", "*Yes", "*No"}, false},
+        {"reward after a new game", {"ShowRewardVideo", "Gacha", "*Yes", "*No"}, true},
+        {"Close after a jump", {"CheckStamina", "2", "", "*No"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        client_->SetDelivery({.frames = 10});
+        Play(c.command, 1);
+        const bool check = c.command.front() == "CheckStamina";
+        if (check) {
+            ASSERT_EQ(DialogTitle(), "スタミナ回復");
+        }
+        ASSERT_EQ(Where(), 0);
+        if (c.newGame) {
+            ASSERT_TRUE(engine->StartGame("Elsewhere"));
+        } else {
+            ASSERT_TRUE(engine->JumpToLabel("Elsewhere"));
+        }
+        host.Step();
+        if (check) {
+            Press(false);
+        }
+        host.Step(20);
+        EXPECT_EQ(Where(), 0) << "still at *Elsewhere's wait";
+        engine->SetCustomInputTrigger();
+        host.Step();
+        EXPECT_EQ(Where(), 4);
+        client_->SetDelivery({});
+    }
+}
+
+// A row whose label is missing never plays the part it guards: the scenario ends instead,
+// with the row named.
+TEST_F(AdCommandsTest, AMissingLabelEndsTheScenarioRatherThanGoOnPastTheRow) {
+    const std::vector<RowCase> cases = {
+        {"Close on a check without Arg3", {"CheckStamina", "2"}, true},
+        {"a reward without a yes label", {"ShowRewardVideo", "Gacha", "", "*No"}, false},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        outcomes.Queue(AdKind::Rewarded, AdOutcome::Reward);
+        Play(c.command, 1);
+        if (c.pressClose) {
+            ASSERT_EQ(DialogTitle(), "スタミナ回復");
+            Press(false);
+        }
+        host.Step(3);
+        EXPECT_EQ(Where(), 0);
+        EXPECT_TRUE(engine->IsEnded());
+        EXPECT_TRUE(log.Contains("sheets/story.csv:3: no label to go to; the scenario ends here"))
+            << testing::PrintToString(log.Errors());
+    }
+}
+
+// Without a game manager there is no video to offer; without a ScenarioUi the advert error
+// dialog opens on the engine's object. The story never waits with nothing on screen.
+TEST_F(AdCommandsTest, CheckStaminaWithoutTheManagerOrTheUiStillShowsWhatHappens) {
+    host.GetWorld().Destroy(ui->Owner());
+    ui = nullptr;
+    host.Step();
+    Play({"CheckStamina", "2", "", "*No"}, 1);
+    ASSERT_EQ(DialogTitle(), "スタミナ回復");
+    outcomes.Queue(AdKind::Rewarded, AdOutcome::Offline);
+    Press(true);
+    EXPECT_EQ(DialogTitle(), "広告エラー");
+    Press(false);
+    EXPECT_EQ(DialogTitle(), "スタミナ回復");
+    Press(false);
+    EXPECT_EQ(Where(), 3);
+
+    host.GetWorld().Destroy(gm->Owner());
+    host.Step();
+    Play({"CheckStamina", "2", "", "*No"}, 1);
+    EXPECT_EQ(DialogTitle(), "スタミナが足りません");
+    Press(false);
+    EXPECT_EQ(Where(), 3);
+}
+
+// The story waits at the row while the advert is up, and goes on when it closes.
+TEST_F(AdCommandsTest, ShowInterstitialHoldsTheStoryWhileTheAdvertIsUp) {
+    client_->SetDelivery({.frames = 10});
+    Play({"ShowInterstitial", "Chapter"});
+    EXPECT_EQ(Where(), 0);
+    host.Step(10);
+    EXPECT_EQ(Where(), 1);
+}
+
+// Checks, adverts and recovery videos over a long session: the engine's and the manager's
+// lifetime bags keep only what is still live.
+TEST_F(AdCommandsTest, LifetimeBagsStayFlatOverALongSession) {
+    PlayStory({{"*Start"},
+               {"CheckStamina", "0", "", "*No"},
+               {"ShowInterstitial", "Chapter"},
+               {"ShowRewardVideo", "Gacha", "*Start", "*Start"}},
+              0);
+    const size_t engineBag = engine->Disposables().Count();
+    const size_t managerBag = gm->Disposables().Count();
+    int rounds = 0;
+    rx::Subscription counter =
+        engine->OnJump().Subscribe([&rounds](const std::string&) { ++rounds; });
+    while (rounds < 10000) {
+        Others::GameManager::ShowRecoveryVideo();
+        host.Step();
+    }
+    const Strings seen = Events();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Ad:Gacha"), 10000) << "every round ran";
+    EXPECT_LE(engine->Disposables().Count(), 2 * engineBag + 16);
+    EXPECT_LE(gm->Disposables().Count(), 2 * managerBag + 16);
 }
 
 }  // namespace

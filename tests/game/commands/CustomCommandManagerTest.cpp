@@ -234,4 +234,37 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
                            }));
 }
 
+// Every label a game command reads and the type of the parameter a stamp goes to are named
+// with the row; the boot's own "required label is empty" line never reaches the lint.
+TEST(CustomCommandManagerLint, MissingLabelsAndAStampOnAnotherTypeAreNamedWithTheirRow) {
+    engine::VirtualHost host;
+    engine::LogCapture log;
+    host.GetWorld().CreateObject("Commands").AddComponent<CustomCommandManager>();
+    auto& engine =
+        host.GetWorld().CreateObject("ScenarioEngine").AddComponent<scenario::ScenarioEngine>();
+    engine.Boot({test::StorySheet({
+                    {"*Yes"},
+                    {"CheckStamina", "2"},
+                    {"CheckStamina", "2", "", "*Yes"},
+                    {"ShowRewardVideo", "Gacha", "", ""},
+                    {"ShowRewardVideo", "Gacha", "*Yes", "*Yes"},
+                    {"TimeStamp", "Day"},
+                    {"TimeStamp", "Stamp"},
+                })},
+                test::Params({{"Day", scenario::ParamValue(1), scenario::ParamFile::Default},
+                              {"Stamp", scenario::ParamValue(""), scenario::ParamFile::Default}}),
+                scenario::SettingSheets());
+    EXPECT_EQ(scenario::Lint::CheckEngine(engine),
+              (std::vector<std::string>{
+                  "sheets/story.csv:3: CheckStamina: no label in Arg3 (where the player gives up "
+                  "when stamina is short)",
+                  "sheets/story.csv:5: ShowRewardVideo: no label in Arg2 (where the story goes "
+                  "after the reward)",
+                  "sheets/story.csv:5: ShowRewardVideo: no label in Arg3 (where the story goes "
+                  "when the video fails)",
+                  "sheets/story.csv:7: TimeStamp: 'Day' is declared as integer, not a string; no "
+                  "stamp is written",
+              }));
+}
+
 }  // namespace

@@ -139,6 +139,20 @@ TEST(TimeStamp, StampsADeclaredParameterAndRefreshesTheAutoSave) {
     EXPECT_EQ(game.log.ErrorCount(), 0u);
 }
 
+// The store would refuse the text: the row says so once, with its place, and the auto-save
+// is not refreshed for a write that did not happen.
+TEST(TimeStamp, AParameterOfAnotherTypeIsLeftAloneWithOneLineNamingTheRow) {
+    StampGame game(DateTime::FromParts(2026, 4, 15, 10, 30, 0), {{"TimeStamp", "Stamp"}},
+                   {ParamDeclaration{"Stamp", ParamValue(15), ParamFile::Default}});
+    game.Run();
+    EXPECT_EQ(game.engine->Params().GetInt("Stamp"), 15);
+    EXPECT_EQ(game.refreshes, 0);
+    EXPECT_FALSE(game.prefs.HasKey("TesselParam.Stamp"));
+    EXPECT_EQ(game.log.Errors(),
+              std::vector<std::string>{"sheets/story.csv:3: TimeStamp: 'Stamp' is declared as "
+                                       "integer, not a string; no stamp is written"});
+}
+
 TEST(TimeStamp, AnUndeclaredNameGoesToThePreferenceStoreWhichTodayTimeStampedDoesNotRead) {
     for (const std::string name : {"Free", ""}) {
         SCOPED_TRACE("'" + name + "'");

@@ -91,7 +91,9 @@ TEST_F(AdManagerTest, ResumingShowsAnInterstitialOnlyWhenAllowedAndLogsNothing) 
         ScriptedAdClient* ads = client.get();
         manager.SetClient(std::move(client));
         caseHost.Step();
-        caseHost.Pause(60.0);  // pausing shows nothing; the resume may
+        caseHost.GetWorld().SetApplicationPause(true);
+        EXPECT_EQ(ads->Requests(AdKind::Interstitial), 0u) << "going to the background";
+        caseHost.GetWorld().SetApplicationPause(false);
         caseHost.Step(2);
         EXPECT_EQ(ads->Requests(AdKind::Interstitial), allowed ? 1u : 0u);
         EXPECT_TRUE(events.Events().empty());
@@ -170,6 +172,32 @@ TEST_F(RecoveryVideoTest, NoRewardWritesNothingAndAnEarlyCloseRunsNeitherAction)
     EXPECT_EQ(completed + errors, 0);
     EXPECT_EQ(early, 1);
     EXPECT_TRUE(events.Events().empty());
+}
+
+// The video can only be kept as promised with a manager and an engine: otherwise the error
+// way runs with a line saying why, never a completion without the refill.
+TEST_F(RecoveryVideoTest, WithoutTheEngineOrTheManagerTheErrorWayRuns) {
+    Boot(1);
+    int completed = 0;
+    int errors = 0;
+    auto show = [&] {
+        outcomes.Queue(AdKind::Rewarded, AdOutcome::Reward);
+        Others::GameManager::ShowRecoveryVideo([&] { ++completed; }, [&] { ++errors; });
+        host.Step(2);
+    };
+    host.GetWorld().Destroy(engine->Owner());
+    host.Step();
+    show();
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(log.Contains("no scenario engine to refill"));
+
+    host.GetWorld().Destroy(Others::GameManager::Instance()->Owner());
+    host.Step();
+    show();
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(errors, 2);
+    EXPECT_TRUE(log.Contains("をアタッチしているオブジェクトがシーンにありません"));
 }
 
 }  // namespace

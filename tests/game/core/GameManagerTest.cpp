@@ -154,6 +154,26 @@ TEST_F(GameManagerTest, WorkedSequenceFromAFullBarBackToFull) {
     EXPECT_FALSE(notes.pending.Pending(100));
 }
 
+// A game of its own at 12:00 (host, notifications, engine and manager), for a table whose
+// cases each need a fresh start; the fixture's notifications come back with the next one.
+struct FreshGame {
+    engine::VirtualHost host{At(12, 0, 0)};
+    RecordingNotifications notes;
+    scenario::ScenarioEngine* engine = nullptr;
+
+    FreshGame(int32_t stamina, const std::string& staminaTime) {
+        services::Services::SetNotifications(&notes);
+        engine = &host.GetWorld()
+                      .CreateObject("ScenarioEngine")
+                      .AddComponent<scenario::ScenarioEngine>();
+        engine->Boot({test::StorySheet({{"*Start"}})},
+                     test::Params({{"Stamina", ParamValue(stamina), ParamFile::System},
+                                   {"StaminaTime", ParamValue(staminaTime), ParamFile::System}}),
+                     scenario::SettingSheets());
+        host.GetWorld().CreateObject("GameManager").AddComponent<GameManager>();
+    }
+};
+
 // Away with 2 points: whole intervals are refilled at once, the rest of the absence is lost,
 // and a refill beyond the bar fills it and stops the clock.
 TEST_F(GameManagerTest, LongAbsenceRefillsWholeIntervals) {
@@ -174,30 +194,18 @@ TEST_F(GameManagerTest, LongAbsenceRefillsWholeIntervals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minutesAway);
-        engine::VirtualHost caseHost{At(12, 0, 0)};
-        RecordingNotifications caseNotes;
-        services::Services::SetNotifications(&caseNotes);
-        auto& e = caseHost.GetWorld()
-                      .CreateObject("ScenarioEngine")
-                      .AddComponent<scenario::ScenarioEngine>();
-        e.Boot({test::StorySheet({{"*Start"}})},
-               test::Params(
-                   {{"Stamina", ParamValue(2), ParamFile::System},
-                    {"StaminaTime", ParamValue(At(12, 0, 0).AddMinutes(-c.minutesAway).ToString()),
-                     ParamFile::System}}),
-               scenario::SettingSheets());
-        caseHost.GetWorld().CreateObject("GameManager").AddComponent<GameManager>();
+        FreshGame game(2, At(12, 0, 0).AddMinutes(-c.minutesAway).ToString());
         Ints stamina;
         Strings timer;
         rx::Subscription s1 =
             GameManager::StaminaProperty()->Subscribe([&](int32_t v) { stamina.push_back(v); });
         rx::Subscription s2 = GameManager::StaminaTimerProperty()->Subscribe(
             [&](const std::string& v) { timer.push_back(v); });
-        caseHost.RunSeconds(0.5);
+        game.host.RunSeconds(0.5);
         EXPECT_EQ(stamina, c.stamina);
-        EXPECT_EQ(*e.Params().GetString("StaminaTime"), c.stamp);
+        EXPECT_EQ(*game.engine->Params().GetString("StaminaTime"), c.stamp);
         EXPECT_EQ(timer, c.timer);
-        EXPECT_EQ(caseNotes.calls, c.calls);
+        EXPECT_EQ(game.notes.calls, c.calls);
         services::Services::SetNotifications(&notes);
     }
 }
@@ -232,6 +240,45 @@ TEST_F(GameManagerTest, StaminaSideEffectFollowsEveryWriter) {
         EXPECT_EQ(notes.Since(calls), s.calls);
     }
     EXPECT_EQ(Stamina(), -1);
+}
+
+// Stamina below the bar with no clock running starts the clock: a spend from 6 saved before
+// the poll saw it (the app quit within 0.1 s), and a spend right after a correction from
+// above 6. Either way the first point comes back 30 minutes later.
+TEST_F(GameManagerTest, StaminaBelowTheBarWithTheClockStoppedStartsIt) {
+    for (bool restart : {true, false}) {
+        SCOPED_TRACE(restart ? "restart with 4 and no clock" : "9, corrected, then a spend");
+        FreshGame game(restart ? 4 : 6, kNever);
+        scenario::ScenarioParams& params = game.engine->Params();
+        game.host.RunSeconds(0.25);
+        if (!restart) {
+            params.SetInt("Stamina", 9);
+            for (int i = 0; i < 12 && *params.GetInt("Stamina") == 9; ++i) game.host.Step();
+            ASSERT_EQ(*params.GetInt("Stamina"), 6) << "the tick corrected 9";
+            params.SetInt("Stamina", 4);  // before the next tick
+        }
+        game.host.RunSeconds(0.3);
+        EXPECT_EQ(*params.GetString("StaminaTime"), "2026/12/23 12:00:00");
+        ASSERT_TRUE(game.notes.pending.Pending(100));
+        game.host.Wall().Set(At(12, 30, 1));
+        game.host.RunSeconds(0.3);
+        EXPECT_EQ(*params.GetInt("Stamina"), 5);
+        EXPECT_EQ(GameManager::StaminaProperty()->Value(), 5);
+        services::Services::SetNotifications(&notes);
+    }
+}
+
+// A refill past the bar shows "MAX" itself: the timer was counting down before, so the text
+// must change (the starting "MAX" does not count).
+TEST_F(GameManagerTest, ARefillBeyondTheBarShowsMax) {
+    Start(4, At(11, 50, 0).ToString());
+    ASSERT_EQ(Timer(), "あと19:59");
+    host.Wall().Set(At(13, 50, 0));  // four intervals on 4
+    host.RunSeconds(0.3);
+    EXPECT_EQ(Stamina(), 6);
+    EXPECT_EQ(Stamp(), kNever);
+    EXPECT_EQ(Timer(), "MAX");
+    EXPECT_EQ(timerSeen.back(), "MAX");
 }
 
 // Seconds are truncated, not rounded: each case is looked at up to 0.12 s before its time.
@@ -304,6 +351,13 @@ TEST_F(GameManagerTest, TouchTurnsAutoModeOffInTheSameFrame) {
         host.GetWorld().GetInput().Feed(false, {0, 0});
         host.Step();
     }
+    // A finger kept down: auto mode switched on while it is held goes off again at once.
+    host.GetWorld().GetInput().Feed(true, {0, 0});
+    host.Step(3);
+    engine->SetAutoMode(true);
+    host.GetWorld().GetInput().Feed(true, {0, 0});
+    host.Step();
+    EXPECT_FALSE(engine->IsAutoMode()) << "held, not only the frame it went down";
 }
 
 // Each id keeps one pending notification, due counted from the last call.
