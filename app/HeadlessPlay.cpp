@@ -7,22 +7,10 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/CompositeDisposable.h"
-#include "platform/scenario/MainGameScreen.h"
 #include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/ScreenManager.h"
+#include "platform/scenario/StoryEntry.h"
 
 namespace app {
-
-namespace {
-
-scenario::MainGameScreen* FindMainGame(scenario::ScenarioEngine& engine) {
-    if (scenario::ScreenManager* screens = engine.Screens())
-        for (scenario::ScreenView* screen : screens->Screens())
-            if (auto* main = dynamic_cast<scenario::MainGameScreen*>(screen)) return main;
-    return nullptr;
-}
-
-}  // namespace
 
 int RunHeadlessPlay(const HeadlessPlayOptions& options) {
     engine::VirtualHost host(engine::Time::Now());
@@ -72,20 +60,7 @@ int RunHeadlessPlay(const HeadlessPlayOptions& options) {
 
     engine->SetAutoMode(true);
     engine->SetAutoPageDelay(0.5);
-    bool started = false;
-    if (scenario::MainGameScreen* main = FindMainGame(*engine)) {
-        if (scenario::ScreenManager* screens = engine->Screens())
-            for (scenario::ScreenView* screen : screens->Screens())
-                if (screen != main && screen->IsOpen()) screen->Close();
-        if (engine->StartLabel().empty()) {
-            main->Open();
-            started = engine->StartNewGame();
-        } else {
-            started = main->StartNewGame(engine->StartLabel());
-        }
-    } else {
-        started = engine->StartNewGame();
-    }
+    const bool started = scenario::StoryEntry::StartNewGame(*engine, "");
     if (!started) {
         std::fprintf(stderr, "novel play: the story has no start\n");
         return 1;

@@ -23,14 +23,16 @@
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Subscription.h"
 #include "platform/scenario/AssetFileManager.h"
-#include "platform/scenario/MainGameScreen.h"
 #include "platform/scenario/ScenarioData.h"
 #include "platform/scenario/ScenarioEngine.h"
 #include "platform/scenario/ScreenManager.h"
+#include "platform/scenario/StoryEntry.h"
+#include "platform/scenario/TextUtil.h"
 #include "platform/services/LogAnalytics.h"
 #include "platform/services/ScriptedAdClient.h"
 #include "platform/services/Services.h"
@@ -47,41 +49,10 @@ std::string Quote(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-bool SameWordIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-        char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
-
-std::string_view WithoutClone(std::string_view name) {
-    constexpr std::string_view kClone = "(Clone)";
-    if (name.size() > kClone.size() && name.substr(name.size() - kClone.size()) == kClone)
-        name.remove_suffix(kClone.size());
-    return name;
-}
-
 std::string ObjectName(std::string_view path) {
     size_t slash = path.rfind('/');
-    return std::string(
-        WithoutClone(slash == std::string_view::npos ? path : path.substr(slash + 1)));
-}
-
-scenario::MainGameScreen* FindMainGame(scenario::ScenarioEngine& engine) {
-    if (scenario::ScreenManager* screens = engine.Screens())
-        for (scenario::ScreenView* screen : screens->Screens())
-            if (auto* main = dynamic_cast<scenario::MainGameScreen*>(screen)) return main;
-    return nullptr;
-}
-
-// The story is entered from wherever the player is: the title or another screen gives way.
-void CloseAllBut(scenario::ScenarioEngine& engine, const scenario::ScreenView& keep) {
-    if (scenario::ScreenManager* screens = engine.Screens())
-        for (scenario::ScreenView* screen : screens->Screens())
-            if (screen != &keep && screen->IsOpen()) screen->Close();
+    return std::string(engine::Template::WithoutCloneSuffix(
+        slash == std::string_view::npos ? path : path.substr(slash + 1)));
 }
 
 // Tells the transcript about every capture the game asks for.
@@ -429,7 +400,7 @@ DriverRunner::Outcome DriverRunner::Type(const std::string& name, const std::str
         field = object->GetComponent<engine::InputField>();
     if (!field) {
         for (engine::InputField* f : world.FindObjectsOfType<engine::InputField>())
-            if (WithoutClone(f->Owner().Name()) == name) {
+            if (engine::Template::WithoutCloneSuffix(f->Owner().Name()) == name) {
                 if (field) return {false, "type " + Quote(name) + ": several input fields match"};
                 field = f;
             }
@@ -466,12 +437,8 @@ DriverRunner::Outcome DriverRunner::StartAt(const std::string& label) {
     if (!engine) return {false, "start: the game has no scenario engine"};
     if (!engine->Script().HasLabel(label))
         return {false, "start: no label " + Quote(label) + " in the scenario"};
-    if (scenario::MainGameScreen* main = FindMainGame(*engine)) {
-        CloseAllBut(*engine, *main);
-        if (!main->StartNewGame(label)) return {false, "start: the game refused " + Quote(label)};
-    } else if (!engine->StartGame(label)) {
+    if (!scenario::StoryEntry::StartNewGame(*engine, label))
         return {false, "start: the game refused " + Quote(label)};
-    }
     Frame();
     return {};
 }
@@ -481,15 +448,8 @@ DriverRunner::Outcome DriverRunner::JumpTo(const std::string& label) {
     if (!engine) return {false, "jump: the game has no scenario engine"};
     if (!engine->Script().HasLabel(label))
         return {false, "jump: no label " + Quote(label) + " in the scenario"};
-    scenario::MainGameScreen* main = FindMainGame(*engine);
-    bool ok = true;
-    if (main && !main->IsOpen()) {
-        CloseAllBut(*engine, *main);
-        ok = main->JumpTo(label);
-    } else {
-        ok = engine->JumpToLabel(label);
-    }
-    if (!ok) return {false, "jump: the game refused " + Quote(label)};
+    if (!scenario::StoryEntry::JumpTo(*engine, label))
+        return {false, "jump: the game refused " + Quote(label)};
     Frame();
     return {};
 }
@@ -518,8 +478,9 @@ DriverRunner::Outcome DriverRunner::SetParam(const std::string& name, const std:
             break;
         }
         case scenario::ParamType::Bool:
-            if (SameWordIgnoringCase(value, "true")) parsed = scenario::ParamValue(true);
-            if (SameWordIgnoringCase(value, "false")) parsed = scenario::ParamValue(false);
+            if (scenario::EqualsIgnoreAsciiCase(value, "true")) parsed = scenario::ParamValue(true);
+            if (scenario::EqualsIgnoreAsciiCase(value, "false"))
+                parsed = scenario::ParamValue(false);
             break;
         case scenario::ParamType::String:
             parsed = scenario::ParamValue(std::string_view(value));
@@ -547,7 +508,7 @@ DriverRunner::Outcome DriverRunner::ExpectParam(const std::string& name, const s
             break;
         }
         case scenario::ParamType::Bool:
-            same = SameWordIgnoringCase(value, seen->ToString());
+            same = scenario::EqualsIgnoreAsciiCase(value, seen->ToString());
             break;
         default:
             same = seen->ToString() == value;

@@ -7,13 +7,18 @@
 //   post([dialog] { if (auto* d = dialog.Get()) d->Close(); });
 //
 // A handle does not keep its target alive and is not thread-safe: resolve it on the main
-// thread only.
+// thread only. `->` and `*` are for a target known to be alive: on an empty or dead handle
+// they abort with a message (resolve with Get() and test it where the target may be gone).
 #include <memory>
 #include <type_traits>
 
 #include "platform/engine/Object.h"
 
 namespace engine {
+
+namespace detail {
+[[noreturn]] void DeadHandleDereferenced(bool hadTarget);
+}  // namespace detail
 
 template <typename T>
 class Handle {
@@ -33,8 +38,8 @@ public:
     // The target, or nullptr when there is none or it has been destroyed.
     T* Get() const { return life_.expired() ? nullptr : ptr_; }
     explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Alive(); }
+    T& operator*() const { return *Alive(); }
     void Reset() {
         life_.reset();
         ptr_ = nullptr;
@@ -45,6 +50,11 @@ public:
 private:
     template <typename U>
     friend class Handle;
+    T* Alive() const {
+        T* target = Get();
+        if (!target) detail::DeadHandleDereferenced(ptr_ != nullptr);
+        return target;
+    }
     std::weak_ptr<const char> life_;
     T* ptr_ = nullptr;
 };

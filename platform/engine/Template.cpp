@@ -29,7 +29,7 @@ std::shared_ptr<const Template> Template::Parse(std::string_view json, std::stri
 }
 
 Template::Template(Key, std::unique_ptr<NodeTree> tree)
-    : tree_(std::move(tree)), cloneName_(tree_->Nodes().front().name + "(Clone)") {}
+    : tree_(std::move(tree)), cloneName_(tree_->Nodes().front().name + std::string(kCloneSuffix)) {}
 
 SceneObject& Template::Instantiate(World& world, SceneObject* parent) const {
     if (parent && &parent->GetWorld() != &world)

@@ -42,8 +42,16 @@ public:
 
     Template(Key, std::unique_ptr<NodeTree> tree);
 
-    // The root object's name; copies are named Name() + "(Clone)".
+    // The root object's name; copies are named Name() + kCloneSuffix.
     const std::string& Name() const { return tree_->Nodes().front().name; }
+    static constexpr std::string_view kCloneSuffix = "(Clone)";
+    // A copy's name back to its template's ("Dialog(Clone)" -> "Dialog"); other names as
+    // they are.
+    static std::string_view WithoutCloneSuffix(std::string_view name) {
+        if (name.size() > kCloneSuffix.size() && name.ends_with(kCloneSuffix))
+            name.remove_suffix(kCloneSuffix.size());
+        return name;
+    }
     size_t ObjectCount() const { return tree_->Nodes().size(); }
 
     SceneObject& Instantiate(World& world, SceneObject* parent = nullptr) const;

@@ -21,6 +21,13 @@ bool SaveByteReader::ReadBool() {
     return v == 1;
 }
 
+uint16_t SaveByteReader::ReadUInt16() {
+    if (!Take(2)) return 0;
+    const uint16_t v = static_cast<uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+    pos_ += 2;
+    return v;
+}
+
 uint32_t SaveByteReader::ReadUInt32() {
     if (!Take(4)) return 0;
     uint32_t v = 0;

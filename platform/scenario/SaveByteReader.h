@@ -26,6 +26,7 @@ public:
 
     uint8_t ReadUInt8();
     bool ReadBool();
+    uint16_t ReadUInt16();
     uint32_t ReadUInt32();
     int32_t ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
     uint64_t ReadUInt64();

@@ -2,6 +2,10 @@
 
 namespace scenario {
 
+void SaveByteWriter::WriteUInt16(uint16_t v) {
+    for (int i = 0; i < 2; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
 void SaveByteWriter::WriteUInt32(uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }

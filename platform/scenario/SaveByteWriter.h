@@ -22,6 +22,7 @@ class SaveByteWriter {
 public:
     void WriteUInt8(uint8_t v) { bytes_.push_back(v); }
     void WriteBool(bool v) { bytes_.push_back(v ? 1 : 0); }
+    void WriteUInt16(uint16_t v);
     void WriteUInt32(uint32_t v);
     void WriteInt32(int32_t v) { WriteUInt32(static_cast<uint32_t>(v)); }
     void WriteUInt64(uint64_t v);

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/scenario/SaveByteReader.h"
+#include "platform/scenario/SaveByteWriter.h"
+#include "platform/scenario/SaveEnvelope.h"
 
 namespace scenario {
 
@@ -61,95 +65,27 @@ constexpr uint16_t kVersion = 1;
 constexpr size_t kHeaderSize = 4 + 2 + 1 + 4;
 constexpr size_t kMinRecordSize = 4 + 1 + 1;
 
-uint32_t Crc32(const uint8_t* data, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+void WriteValue(SaveByteWriter& out, const ParamValue& v) {
+    out.WriteUInt8(static_cast<uint8_t>(v.Type()));
+    switch (v.Type()) {
+        case ParamType::Int:
+            out.WriteInt32(v.AsInt());
+            break;
+        case ParamType::Float: {
+            const float f = v.AsFloat();
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            out.WriteUInt32(bits);
+            break;
+        }
+        case ParamType::Bool:
+            out.WriteBool(v.AsBool());
+            break;
+        case ParamType::String:
+            out.WriteText(v.AsString());
+            break;
     }
-    return ~crc;
 }
-
-class ByteWriter {
-public:
-    void U8(uint8_t v) { bytes_.push_back(v); }
-    void U16(uint16_t v) {
-        for (int i = 0; i < 2; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void Text(std::string_view s) {
-        U32(static_cast<uint32_t>(s.size()));
-        bytes_.insert(bytes_.end(), s.begin(), s.end());
-    }
-    void Value(const ParamValue& v) {
-        U8(static_cast<uint8_t>(v.Type()));
-        switch (v.Type()) {
-            case ParamType::Int:
-                U32(static_cast<uint32_t>(v.AsInt()));
-                break;
-            case ParamType::Float: {
-                const float f = v.AsFloat();
-                uint32_t bits;
-                std::memcpy(&bits, &f, sizeof bits);
-                U32(bits);
-                break;
-            }
-            case ParamType::Bool:
-                U8(v.AsBool() ? 1 : 0);
-                break;
-            case ParamType::String:
-                Text(v.AsString());
-                break;
-        }
-    }
-    std::vector<uint8_t>& Bytes() { return bytes_; }
-
-private:
-    std::vector<uint8_t> bytes_;
-};
-
-// Every read checks the remaining length first; a failed read leaves the cursor alone.
-class ByteReader {
-public:
-    ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    size_t Remaining() const { return size_ - pos_; }
-    bool U8(uint8_t& v) {
-        if (Remaining() < 1) return false;
-        v = data_[pos_++];
-        return true;
-    }
-    bool U16(uint16_t& v) {
-        if (Remaining() < 2) return false;
-        v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
-        pos_ += 2;
-        return true;
-    }
-    bool U32(uint32_t& v) {
-        if (Remaining() < 4) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(data_[pos_ + i]) << (8 * i);
-        pos_ += 4;
-        return true;
-    }
-    bool Text(std::string& s) {
-        const size_t start = pos_;
-        uint32_t n;
-        if (!U32(n) || Remaining() < n) {
-            pos_ = start;
-            return false;
-        }
-        s.assign(reinterpret_cast<const char*>(data_ + pos_), n);
-        pos_ += n;
-        return true;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
 
 // Name to position in a sequence that only grows, by open addressing over the positions:
 // one hash, usually one probe, no allocation, and the names stay in their owners.
@@ -486,11 +422,16 @@ std::vector<std::string> ScenarioParams::ParameterNames() const {
 
 std::vector<uint8_t> ScenarioParams::Write(ParamFile file) const {
     uint32_t count = 0;
-    ByteWriter body;
+    SaveByteWriter out;
+    for (uint8_t b : kMagic) out.WriteUInt8(b);
+    out.WriteUInt16(kVersion);
+    out.WriteUInt8(static_cast<uint8_t>(file));
+    const size_t countAt = out.Size();
+    out.WriteUInt32(0);
     for (const Impl::Param& p : impl_->params) {
         if (p.file != file) continue;
-        body.Text(p.name);
-        body.Value(p.value);
+        out.WriteText(p.name);
+        WriteValue(out, p.value);
         ++count;
     }
     for (const Impl::Table& t : impl_->tables) {
@@ -498,20 +439,15 @@ std::vector<uint8_t> ScenarioParams::Write(ParamFile file) const {
         const std::string prefix = std::string(t.live.BaseName()) + "[";
         for (const auto& [key, row] : t.live.Rows()) {
             for (const auto& [column, value] : row.Cells()) {
-                body.Text(prefix + key + "]." + column);
-                body.Value(value);
+                out.WriteText(prefix + key + "]." + column);
+                WriteValue(out, value);
                 ++count;
             }
         }
     }
-    ByteWriter out;
-    for (uint8_t b : kMagic) out.U8(b);
-    out.U16(kVersion);
-    out.U8(static_cast<uint8_t>(file));
-    out.U32(count);
-    out.Bytes().insert(out.Bytes().end(), body.Bytes().begin(), body.Bytes().end());
-    out.U32(Crc32(out.Bytes().data(), out.Bytes().size()));
-    return std::move(out.Bytes());
+    out.PatchUInt32(countAt, count);
+    out.WriteUInt32(SaveEnvelope::Crc32(out.Bytes()));
+    return out.Take();
 }
 
 bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std::string& error) {
@@ -524,21 +460,18 @@ bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std
         error = "not parameter data (wrong leading bytes)";
         return false;
     }
-    ByteReader header(bytes.data() + 4, bytes.size() - 4);
-    uint16_t version = 0;
-    uint8_t storedFile = 0;
-    uint32_t count = 0;
-    header.U16(version);
-    header.U8(storedFile);
-    header.U32(count);
+    const std::span<const uint8_t> all(bytes);
+    SaveByteReader header(all.subspan(4));
+    const uint16_t version = header.ReadUInt16();
+    const uint8_t storedFile = header.ReadUInt8();
+    const uint32_t count = header.ReadUInt32();
     if (version != kVersion) {
         error = "parameter data version " + std::to_string(version) + " is not supported (" +
                 std::to_string(kVersion) + " is)";
         return false;
     }
-    uint32_t storedCrc = 0;
-    ByteReader(bytes.data() + bytes.size() - 4, 4).U32(storedCrc);
-    if (storedCrc != Crc32(bytes.data(), bytes.size() - 4)) {
+    const uint32_t storedCrc = SaveByteReader(all.last(4)).ReadUInt32();
+    if (storedCrc != SaveEnvelope::Crc32(all.first(all.size() - 4))) {
         error = "parameter data is damaged (checksum mismatch)";
         return false;
     }
@@ -546,7 +479,7 @@ bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std
         error = std::string("parameter data is not of the ") + fileName + " file";
         return false;
     }
-    ByteReader reader(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize - 4);
+    SaveByteReader reader(all.subspan(kHeaderSize, all.size() - kHeaderSize - 4));
     if (count > reader.Remaining() / kMinRecordSize) {
         error = "parameter data claims " + std::to_string(count) + " records, more than it holds";
         return false;
@@ -556,22 +489,22 @@ bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std
     records.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const std::string where = "parameter data record " + std::to_string(i + 1);
-        std::string name;
-        uint8_t type = 0;
-        if (!reader.Text(name) || !reader.U8(type)) {
+        std::string name = reader.ReadText();
+        const uint8_t type = reader.ReadUInt8();
+        if (!reader.Ok()) {
             error = where + " is cut off";
             return false;
         }
         std::optional<ParamValue> value;
         switch (type) {
             case static_cast<uint8_t>(ParamType::Int): {
-                uint32_t v;
-                if (reader.U32(v)) value = ParamValue(static_cast<int32_t>(v));
+                const int32_t v = reader.ReadInt32();
+                if (reader.Ok()) value = ParamValue(v);
                 break;
             }
             case static_cast<uint8_t>(ParamType::Float): {
-                uint32_t bits;
-                if (!reader.U32(bits)) break;
+                const uint32_t bits = reader.ReadUInt32();
+                if (!reader.Ok()) break;
                 float f;
                 std::memcpy(&f, &bits, sizeof f);
                 if (!std::isfinite(f)) {
@@ -582,8 +515,8 @@ bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std
                 break;
             }
             case static_cast<uint8_t>(ParamType::Bool): {
-                uint8_t b;
-                if (!reader.U8(b)) break;
+                const uint8_t b = reader.ReadUInt8();
+                if (!reader.Ok()) break;
                 if (b > 1) {
                     error =
                         where + " (" + Quoted(name) + ") holds a boolean byte " + std::to_string(b);
@@ -593,8 +526,8 @@ bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std
                 break;
             }
             case static_cast<uint8_t>(ParamType::String): {
-                std::string s;
-                if (reader.Text(s)) value = ParamValue(std::move(s));
+                std::string s = reader.ReadText();
+                if (reader.Ok()) value = ParamValue(std::move(s));
                 break;
             }
             default:

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
 #include "platform/scenario/ScreenManager.h"
 
 namespace scenario {
@@ -36,11 +37,7 @@ void ScreenView::Back() {
 }
 
 std::string ScreenView::ScreenName() const {
-    constexpr std::string_view kClone = "(Clone)";
-    std::string name = Owner().Name();
-    if (name.size() > kClone.size() && name.ends_with(kClone))
-        name.resize(name.size() - kClone.size());
-    return name;
+    return std::string(engine::Template::WithoutCloneSuffix(Owner().Name()));
 }
 
 }  // namespace scenario

@@ -46,6 +46,21 @@ TEST(Handles, DestroyedObjectReadsAsNoneFromTheNextFrame) {
     EXPECT_FALSE(widened);
 }
 
+TEST(HandlesDeathTest, ArrowOnAGoneTargetAbortsWithTheFix) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            VirtualHost host;
+            SceneObject& obj = host.GetWorld().CreateObject("Dialog");
+            Handle<SceneObject> h(obj);
+            host.GetWorld().Destroy(obj);
+            host.Step();
+            (void)h->Name();
+        },
+        "has been destroyed; resolve it with Get");
+    EXPECT_DEATH((void)*Handle<SceneObject>(), "empty handle");
+}
+
 TEST(Handles, DestroyingAComponentKeepsItsObject) {
     VirtualHost host;
     World& w = host.GetWorld();
