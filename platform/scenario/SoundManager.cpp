@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/World.h"
+
 namespace scenario {
 
 void SoundManager::SetPlayer(std::unique_ptr<SoundPlayer> player) {
@@ -36,12 +38,16 @@ std::string SoundManager::CurrentBgm() const {
     return Playing(bgm_) ? bgmName_ : std::string();
 }
 
-void SoundManager::PruneSe() {
-    std::erase_if(se_, [this](SoundPlayer::Id id) { return !Playing(id); });
-}
-
 void SoundManager::PlaySe(std::string_view name) {
-    PruneSe();
+    const int64_t frame = GetWorld().Clock().frame;
+    if (frame != seFrame_) {
+        // Once a frame, not once a start: a story looping without a wait starts thousands.
+        seFrame_ = frame;
+        seThisFrame_.clear();
+        std::erase_if(se_, [this](SoundPlayer::Id id) { return !Playing(id); });
+    }
+    // Started again in the same frame it would only play louder, on one more channel.
+    if (!seThisFrame_.emplace(name).second) return;
     if (SoundPlayer::Id id = Start(SoundChannel::Se, name, false)) se_.push_back(id);
 }
 
@@ -49,6 +55,7 @@ void SoundManager::StopAllSe() {
     if (player_)
         for (SoundPlayer::Id id : se_) player_->Stop(id);
     se_.clear();
+    seThisFrame_.clear();
 }
 
 size_t SoundManager::PlayingSeCount() const {

@@ -10,14 +10,18 @@
 //   sound.PlayVoice("Akari", "Voice/Akari001");
 //   sound.IsVoicePlaying("Akari");
 //
-// A new voice of a label cuts that label's previous voice only. Channel volumes apply to
+// An effect started again in the frame it was started in is not started twice (a story
+// looping without a wait asks thousands of times a frame). A new voice of a label cuts that
+// label's previous voice only. Channel volumes apply to
 // what plays now and what starts later. Without a player nothing plays and nothing is
 // playing. Not supported: fading music in or out, ducking music under voices, queues.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -57,13 +61,14 @@ private:
     static size_t Index(SoundChannel channel) { return static_cast<size_t>(channel); }
     SoundPlayer::Id Start(SoundChannel channel, std::string_view name, bool loop);
     bool Playing(SoundPlayer::Id id) const { return id != 0 && player_ && player_->IsPlaying(id); }
-    void PruneSe();
 
     std::unique_ptr<SoundPlayer> player_;
     std::array<float, 3> volumes_{1.0f, 1.0f, 1.0f};
     SoundPlayer::Id bgm_ = 0;
     std::string bgmName_;
     std::vector<SoundPlayer::Id> se_;
+    int64_t seFrame_ = -1;  // the frame of seThisFrame_
+    std::unordered_set<std::string> seThisFrame_;
     std::unordered_map<std::string, SoundPlayer::Id> voices_;
 };
 

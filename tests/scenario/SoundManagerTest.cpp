@@ -31,6 +31,7 @@ struct SoundManagerTest : ::testing::Test {
 
 TEST_F(SoundManagerTest, EffectsOverlapAndEndByThemselves) {
     sound->PlaySe("Se/Coin");
+    host.Step();
     sound->PlaySe("Se/Coin");
     sound->PlaySe("Se/Long");
     EXPECT_EQ(player->PlayingNames(SoundChannel::Se), (Names{"Se/Coin", "Se/Coin", "Se/Long"}));
@@ -41,6 +42,21 @@ TEST_F(SoundManagerTest, EffectsOverlapAndEndByThemselves) {
     EXPECT_EQ(sound->PlayingSeCount(), 1u);
     sound->StopAllSe();
     EXPECT_EQ(sound->PlayingSeCount(), 0u);
+}
+
+TEST_F(SoundManagerTest, AnEffectStartedManyTimesInOneFrameIsOneSound) {
+    for (int i = 0; i < 1000; ++i) sound->PlaySe("Se/Coin");
+    sound->PlaySe("Se/Long");
+    EXPECT_EQ(player->History().size(), 2u);
+    EXPECT_EQ(sound->PlayingSeCount(), 2u);
+
+    host.Step();
+    sound->PlaySe("Se/Coin");
+    EXPECT_EQ(player->History().size(), 3u) << "a new frame starts it again";
+    sound->StopAllSe();
+    sound->PlaySe("Se/Coin");
+    EXPECT_EQ(player->PlayingNames(SoundChannel::Se), (Names{"Se/Coin"}))
+        << "stopped, it may start again in the same frame";
 }
 
 TEST_F(SoundManagerTest, MusicReplacesMusicAndTheSameMusicKeepsPlaying) {
