@@ -26,8 +26,8 @@
 // kTimedCommandsPerStep it stops as soon as it has spent StepBudget() seconds of real time; the
 // story goes on in the next frame. The first such frame logs one error line; the frames after it
 // stay quiet until the story waits or ends. What a loop asks for many times a frame is done once:
-// the sound manager starts an effect once a frame, and auto-save refreshes asked for during the
-// step are written once, at its end (see RefreshAutoSave).
+// the sound manager starts an effect (or a voice) once a frame, and auto-save refreshes asked for
+// during the step are written once, at its end (see RefreshAutoSave).
 //
 // The place in the story (for saves) is the sheet, the nearest label row above the current
 // command's row and the count of sheet rows between them; ResumeAt skips that many rows only
