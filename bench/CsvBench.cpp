@@ -153,4 +153,25 @@ void BM_CsvReadStory(benchmark::State& state) {
 }
 BENCHMARK(BM_CsvReadStory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A header of one name repeated, as a hostile chapter could send: every name is checked, and
+// past the column cap the sheet is refused after the header row.
+void BM_CsvReadRepeatedHeader(benchmark::State& state) {
+    std::string text = "Name";
+    for (int64_t i = 1; i < state.range(0); ++i) text += ",Name";
+    text += "\n1\n";
+    size_t errorCount = 0;
+    for (auto _ : state) {
+        std::vector<std::string> errors;
+        scenario::Sheet sheet = scenario::CsvReader::Read(text, "sheets/wide.csv", errors);
+        benchmark::DoNotOptimize(sheet);
+        errorCount = errors.size();
+    }
+    state.counters["errors"] = static_cast<double>(errorCount);
+}
+BENCHMARK(BM_CsvReadRepeatedHeader)
+    ->Arg(1024)
+    ->Arg(80000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -82,7 +82,14 @@ MixerSoundPlayer::~MixerSoundPlayer() {
 void MixerSoundPlayer::PauseAll(bool paused) {
     if (!mixerTaken) return;
     if (paused) {
+        // SDL_mixer marks a channel paused with the tick count, and 0 reads as "not paused":
+        // a pause in SDL's first millisecond would hold nothing.
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
         Mix_Pause(-1);
+        // Mix_Pause does not lock the mixer: a looping channel the mixer is rewinding just
+        // then reads as stopped and is skipped.
+        for (int i = 0; i < kChannels; ++i)
+            if (Mix_Playing(i) && !Mix_Paused(i)) Mix_Pause(i);
         Mix_PauseMusic();
     } else {
         Mix_Resume(-1);

@@ -33,10 +33,12 @@ Transcript::Transcript(std::function<engine::DateTime()> now) : now_(std::move(n
 
 Transcript::~Transcript() {
     Detach();
+    Flush();
     if (file_) std::fclose(file_);
 }
 
 bool Transcript::SetFile(const std::filesystem::path& file) {
+    Flush();
     if (file_) std::fclose(file_);
     file_ = std::fopen(file.c_str(), "w");
     return file_ != nullptr;
@@ -63,9 +65,67 @@ std::string Transcript::Stamp(engine::DateTime time) {
 }
 
 void Transcript::Write(std::string_view text) {
-    std::string line = Stamp(now_()) + " " + std::string(text);
-    if (stdout_) std::printf("%s\n", line.c_str());
-    if (file_) std::fprintf(file_, "%s\n", line.c_str());
+    // A story looping without a wait says the same things thousands of times a frame.
+    if (period_ > 0) {
+        if (text == recent_[recent_.size() - period_ + matched_]) {
+            repeatStamp_ = now_();
+            if (++matched_ == period_) {
+                matched_ = 0;
+                ++rounds_;
+            }
+            return;
+        }
+        Flush();
+    }
+    WriteLine(text);
+    // One line is held again at once; a longer round only once it came twice in a row, so
+    // that no line is held back on a guess.
+    period_ = 1;
+    for (size_t p = 2; p <= kMaxRound && 2 * p <= recent_.size(); ++p) {
+        if (std::equal(recent_.end() - static_cast<std::ptrdiff_t>(p), recent_.end(),
+                       recent_.end() - static_cast<std::ptrdiff_t>(2 * p))) {
+            period_ = p;
+            break;
+        }
+    }
+}
+
+void Transcript::Flush() {
+    const size_t period = period_;
+    const size_t matched = matched_;
+    const uint64_t rounds = rounds_;
+    period_ = matched_ = 0;
+    rounds_ = 0;
+    if (period == 0) return;
+    std::vector<std::string> partRound(
+        recent_.end() - static_cast<std::ptrdiff_t>(period),
+        recent_.end() - static_cast<std::ptrdiff_t>(period) + static_cast<std::ptrdiff_t>(matched));
+    if (rounds > 0) {
+        const std::string times =
+            std::to_string(rounds) + (rounds == 1 ? " more time)" : " more times)");
+        Emit(Stamp(repeatStamp_) + " " +
+             (period == 1 ? recent_.back() + " (repeated " + times
+                          : "(the " + std::to_string(period) + " lines above repeated " + times));
+    }
+    for (const std::string& text : partRound) WriteLine(text);
+}
+
+void Transcript::WriteLine(std::string_view text) {
+    Emit(Stamp(now_()) + " " + std::string(text));
+    recent_.emplace_back(text);
+    if (recent_.size() > 2 * kMaxRound) recent_.pop_front();
+}
+
+void Transcript::Emit(std::string line) {
+    // Line by line: a run that is killed keeps everything it said up to then.
+    if (stdout_) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    if (file_) {
+        std::fprintf(file_, "%s\n", line.c_str());
+        std::fflush(file_);
+    }
     if (keep_) lines_.push_back(std::move(line));
 }
 

@@ -15,7 +15,9 @@
 // ScreenManager that opened and closed, and what each watcher sees (the system dialogs, and
 // the watchers registered with AddWatcher). The driver writes its own lines with Write.
 // Not supported: several transcripts attached to one session (the parameter listener is one).
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -56,7 +58,13 @@ public:
     void SetKeepLines(bool on) { keep_ = on; }
     const std::vector<std::string>& Lines() const { return lines_; }
 
+    // A text equal to the one before is held and counted: the next different text, or Flush,
+    // writes "<text> (repeated N more times)" stamped with the last repeat's time. A round of
+    // up to kMaxRound lines written twice in a row is held the same way: "(the 3 lines above
+    // repeated N more times)". Every other line reaches the file and standard output as it is
+    // written.
     void Write(std::string_view text);
+    void Flush();
     // "[2026-12-23 09:00:05]"
     static std::string Stamp(engine::DateTime time);
     // `text` on one transcript line: a line break shows as "\n", a carriage return goes.
@@ -67,6 +75,10 @@ public:
     void Poll(engine::World& world);
 
 private:
+    static constexpr size_t kMaxRound = 8;
+
+    void WriteLine(std::string_view text);
+    void Emit(std::string line);
     void PollScreens(engine::World& world);
     void WatchParams();
 
@@ -75,6 +87,11 @@ private:
     bool stdout_ = true;
     bool keep_ = false;
     std::vector<std::string> lines_;
+    std::deque<std::string> recent_;  // the texts written last, the latest at the back
+    size_t period_ = 0;               // > 0: the last period_ texts are coming round again
+    size_t matched_ = 0;              // of the round under way
+    uint64_t rounds_ = 0;             // held
+    engine::DateTime repeatStamp_;
     engine::LogCapture log_;
     GameSession* session_ = nullptr;
     rx::CompositeDisposable subscriptions_;

@@ -7,6 +7,10 @@
 // Lines go to standard error, to the log file once a host sets one, and to every live
 // LogCapture (tests and the driver transcript read those). Main thread only: work on other
 // threads posts to the main-thread queue before it logs.
+//
+// A line that repeats the one before (same level, same text) is held off standard error and
+// the file: when a different line comes, or at Flush, one line "<text> (repeated N more
+// times)" says how often it came again. Captures still get every line.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,9 +32,15 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
+    // Writes the count of a held repeat; the next line is written even if it is the same.
+    static void Flush();
     // Appends to this file from now on; an empty path closes it.
     static void SetFile(const std::filesystem::path& path);
     static void SetStderr(bool on);
+
+private:
+    // Whether some capture keeps lines off standard error.
+    static bool Quiet();
 };
 
 // Collects every line logged while it lives. Captures nest; the innermost quiet capture

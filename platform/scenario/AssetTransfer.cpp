@@ -77,6 +77,26 @@ int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
     return state.cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+// "scheme://host:port" of an absolute URL in lower case (the port filled in when the URL
+// leaves it out); empty when it does not parse.
+std::string OriginOf(const std::string& url) {
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return {};
+    std::string origin;
+    for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (curl_url_get(parsed.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK || !text)
+            return {};
+        std::string piece(text);
+        curl_free(text);
+        for (char& c : piece) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        origin += piece;
+        origin += part == CURLUPART_SCHEME ? "://" : part == CURLUPART_HOST ? ":" : "";
+    }
+    return origin;
+}
+
 CURL* ThreadHandle() {
     thread_local std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     return handle.get();
@@ -104,11 +124,10 @@ AssetTransfer::Result AssetTransfer::Fetch(const std::string& url,
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const std::string caBundle = settings.caBundle.string();
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, settings.maxRedirects);
+    // Redirects are followed here, not by curl, so that each one is checked against the
+    // host first: a body from elsewhere would be cached under the asset host's URL.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
@@ -130,12 +149,35 @@ AssetTransfer::Result AssetTransfer::Fetch(const std::string& url,
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    const std::string origin = OriginOf(url);
+    std::string at = url;
+    std::string refused;
+    CURLcode code = CURLE_OK;
+    for (long redirects = 0;; ++redirects) {
+        curl_easy_setopt(curl, CURLOPT_URL, at.c_str());
+        code = curl_easy_perform(curl);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        char* location = nullptr;
+        if (code != CURLE_OK || result.status < 300 || result.status > 399 ||
+            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            break;
+        const std::string next = location;
+        if (origin.empty() || OriginOf(next) != origin) {
+            refused = url + ": redirected to " + next + ", away from the asset host; refused";
+            break;
+        }
+        if (redirects >= settings.maxRedirects) {
+            refused = url + ": more than " + std::to_string(settings.maxRedirects) + " redirects";
+            break;
+        }
+        at = next;
+    }
     // The handle stays with the thread; drop pointers into this frame.
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
 
-    if (state.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    if (!refused.empty()) {
+        result.error = std::move(refused);
+    } else if (state.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = url + ": larger than " + std::to_string(settings.maxFileBytes) + " bytes";
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         result.error = url + ": cancelled";

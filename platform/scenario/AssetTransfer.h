@@ -9,8 +9,10 @@
 //   auto result = scenario::AssetTransfer::Fetch(url, settings, progress, cancel);
 //   if (!result.ok) ...  // result.error, result.status, result.retryAfterSeconds
 //
-// TLS verification is always on; only https is spoken, and redirects are followed only to
-// https. A body beyond the size cap aborts the transfer. Only 2xx statuses succeed.
+// TLS verification is always on; only https is spoken, and a redirect is followed only to
+// the host the URL names (same scheme, host and port); one to anywhere else fails the
+// transfer with nothing delivered. A body beyond the size cap aborts the transfer. Only 2xx
+// statuses succeed.
 // Thread-safe: each thread keeps its own curl handle (and so its own connection cache).
 // Not supported: other protocols, compressed transfer encodings, resuming, uploads.
 #include <atomic>

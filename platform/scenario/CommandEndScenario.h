@@ -8,6 +8,8 @@ class CommandEndScenario : public ScenarioCommand {
 public:
     explicit CommandEndScenario(const CommandRow& row) : ScenarioCommand(row) {}
     void DoCommand(ScenarioEngine& engine) override;
+    void NextCommands(const ScenarioScript& /*script*/, size_t /*self*/,
+                      std::vector<size_t>& /*next*/) const override {}
 };
 
 }  // namespace scenario

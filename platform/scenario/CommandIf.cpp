@@ -54,6 +54,24 @@ void CommandIf::DoCommand(ScenarioEngine& engine) {
     }
 }
 
+void CommandIf::NextCommands(const ScenarioScript& /*script*/, size_t self,
+                             std::vector<size_t>& next) const {
+    switch (kind_) {
+        case Kind::If:
+            next.push_back(self + 1);
+            for (const CommandIf* branch : branches_) next.push_back(branch->index_ + 1);
+            if (!hasElse_ && after_ != kUnlinked) next.push_back(after_);
+            return;
+        case Kind::ElseIf:
+        case Kind::Else:
+            next.push_back(after_ != kUnlinked ? after_ : self + 1);
+            return;
+        case Kind::EndIf:
+            next.push_back(self + 1);
+            return;
+    }
+}
+
 void CommandIf::Lint(const LintContext& context, std::vector<std::string>& problems) const {
     if (!condition_) return;
     for (const std::string& name : condition_->ReferencedNames())

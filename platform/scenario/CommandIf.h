@@ -27,6 +27,8 @@ public:
 
     void DoCommand(ScenarioEngine& engine) override;
     void Lint(const LintContext& context, std::vector<std::string>& problems) const override;
+    void NextCommands(const ScenarioScript& script, size_t self,
+                      std::vector<size_t>& next) const override;
 
     Kind GetKind() const { return kind_; }
 

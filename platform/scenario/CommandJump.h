@@ -11,6 +11,8 @@ public:
 
     void DoCommand(ScenarioEngine& engine) override;
     std::vector<std::string> JumpLabels() const override { return {label_}; }
+    void NextCommands(const ScenarioScript& script, size_t self,
+                      std::vector<size_t>& next) const override;
 
 private:
     std::string label_;

@@ -13,6 +13,12 @@ public:
     void DoCommand(ScenarioEngine& engine) override;
     bool Wait(ScenarioEngine& engine) override;
     std::vector<std::string> JumpLabels() const override { return {label_}; }
+    // The set shows (and waits) at its last row; the rows before it only go on to the next.
+    bool MayWait() const override { return showsChoices_; }
+    void NextCommands(const ScenarioScript& /*script*/, size_t self,
+                      std::vector<size_t>& next) const override {
+        next.push_back(self + 1);
+    }
 
     // The parser clears it on every row of a run but the last.
     void SetShowsChoices(bool shows) { showsChoices_ = shows; }

@@ -13,6 +13,7 @@ public:
 
     void DoCommand(ScenarioEngine& engine) override;
     bool Wait(ScenarioEngine& /*engine*/) override { return waiting_; }
+    bool MayWait() const override { return true; }  // the target decides, in play
 
     const std::string& ObjectName() const { return objectName_; }
     const std::string& Method() const { return method_; }

@@ -25,6 +25,7 @@ public:
 
     void DoCommand(ScenarioEngine& engine) override;
     bool Wait(ScenarioEngine& engine) override;
+    bool MayWait() const override { return !Row().Text().empty(); }
     void Lint(const LintContext& context, std::vector<std::string>& problems) const override;
 
     std::string_view CharacterLabel() const { return Row().Arg(1); }

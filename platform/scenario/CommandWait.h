@@ -10,6 +10,7 @@ public:
 
     void DoCommand(ScenarioEngine& engine) override;
     bool Wait(ScenarioEngine& engine) override;
+    bool MayWait() const override { return seconds_ > 0.0f; }
 
 private:
     float seconds_;

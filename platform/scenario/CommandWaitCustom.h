@@ -15,6 +15,7 @@ public:
     explicit CommandWaitCustom(const CommandRow& row) : ScenarioCommand(row) {}
     void DoCommand(ScenarioEngine& /*engine*/) override {}
     bool Wait(ScenarioEngine& engine) override;
+    bool MayWait() const override { return true; }
 };
 
 }  // namespace scenario

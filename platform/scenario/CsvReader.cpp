@@ -1,11 +1,13 @@
 #include "platform/scenario/CsvReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -138,13 +140,25 @@ public:
                     Error(rowLine, "the header row cannot be read; the sheet is skipped");
                     return;
                 }
+                // Chapters come over the network: a header of a million names must not
+                // cost a million checks per row (nor a million words of block per line).
+                if (spans_.size() > CsvReader::kMaxColumns) {
+                    Error(rowLine, "the header has " + std::to_string(spans_.size()) +
+                                       " columns, more than " +
+                                       std::to_string(CsvReader::kMaxColumns) +
+                                       "; the sheet is skipped");
+                    return;
+                }
                 header.reserve(spans_.size());
                 for (const Span& span : spans_) header.push_back(Cell(span));
                 columns = header.size();
                 CheckHeader(header, rowLine);
                 // A record is at most its row's text plus a count, an end per cell and a
                 // word of padding: with a row per line at most, the block never regrows.
-                words.reserve(text_.size() / 4 + lines * (columns + 2));
+                // A cell takes a byte of text (its comma) or a line of its own, which bounds
+                // the ends when the header is wide and the rows are not.
+                words.reserve(text_.size() / 4 +
+                              std::min(lines * (columns + 2), text_.size() + 2 * lines));
                 continue;
             }
             if (dropped) continue;
@@ -310,13 +324,13 @@ private:
     }
 
     void CheckHeader(const std::vector<std::string>& header, int line) {
-        for (size_t i = 0; i < header.size(); ++i) {
-            if (header[i].empty()) continue;
-            for (size_t j = 0; j < i; ++j)
-                if (header[j] == header[i]) {
-                    Error(line, "column name '" + header[i] + "' appears twice in the header");
-                    break;
-                }
+        std::unordered_set<std::string_view> seen;
+        std::unordered_set<std::string_view> reported;
+        seen.reserve(header.size());
+        for (const std::string& name : header) {
+            if (name.empty() || seen.insert(name).second) continue;
+            if (reported.insert(name).second)
+                Error(line, "column name '" + name + "' appears twice in the header");
         }
     }
 

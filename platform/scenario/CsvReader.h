@@ -2,7 +2,8 @@
 // Reads one CSV file (RFC 4180, UTF-8) into a Sheet: the first non-empty row is the header,
 // every later row keeps the line it starts on. Spreadsheet programs write these files, so
 // a UTF-8 byte-order mark, CRLF or LF line ends and quoted cells with "" escapes and line
-// breaks inside are all accepted.
+// breaks inside are all accepted. A header wider than kMaxColumns, or one that cannot be
+// read, skips the whole sheet; a name the header repeats is reported once.
 //
 //   std::vector<std::string> errors;
 //   scenario::Sheet story = scenario::CsvReader::Read(text, "sheets/story.csv", errors);
@@ -31,6 +32,8 @@ namespace scenario {
 class CsvReader {
 public:
     static constexpr size_t kMaxFieldBytes = 128 * 1024;
+    // A header with more columns skips the sheet (one error naming the file and line).
+    static constexpr size_t kMaxColumns = 1024;
 
     // `file` is the name error texts use (relative to the data folder); the sheet's name
     // is its file name without folder and extension.

@@ -2,7 +2,8 @@
 // `novel lint`: every problem of the authored data as "file:line: message" — rows that do
 // not build, unknown commands and labels, unmatched If/EndIf, parameter names the parameter
 // sheet does not declare (Param, If, SetParamTblCount), characters missing from the
-// character setting, and the data folder's own load errors.
+// character setting, loops that can run without a wait (at the row that jumps back), and the
+// data folder's own load errors.
 //
 //   std::vector<std::string> problems = scenario::Lint::CheckFolder("data");
 //   for (const auto& p : problems) std::puts(p.c_str());

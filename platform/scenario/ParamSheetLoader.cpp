@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace scenario {
 
@@ -150,6 +151,7 @@ void ParamSheetLoader::AddTableSheet(const Sheet& sheet, ParamFile file) {
     };
     const SheetRow& typeRow = sheet.Rows().front();
     std::vector<Column> columns;
+    std::unordered_set<std::string_view> named;  // a wide header must not cost its square
     for (size_t i = 1; i < header.size(); ++i) {
         const std::string_view name = Trim(header[i]);
         const std::string_view typeText = Trim(typeRow.Cell(i));
@@ -160,9 +162,7 @@ void ParamSheetLoader::AddTableSheet(const Sheet& sheet, ParamFile file) {
                     1, "column " + std::to_string(i + 1) + " has a type but no name; skipped"));
             continue;
         }
-        bool duplicate = false;
-        for (const Column& c : columns) duplicate = duplicate || c.name == name;
-        if (duplicate) {
+        if (named.contains(name)) {
             errors_.push_back(sheet.ErrorAt(
                 1, "column " + Quoted(name) + " appears twice; the second is skipped"));
             continue;
@@ -175,6 +175,7 @@ void ParamSheetLoader::AddTableSheet(const Sheet& sheet, ParamFile file) {
             continue;
         }
         columns.push_back(Column{i, std::string(name), *type});
+        named.insert(name);
     }
 
     ParamTable table(tableName);

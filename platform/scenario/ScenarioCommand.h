@@ -13,8 +13,15 @@
 //
 // A command that returns "WaitCustom" among its ExtraCommandIds gets the engine's stock wait
 // step placed after it: the scenario then holds until the custom input trigger is set.
+//
+// For the lint's check of loops that never wait, a command tells whether it may hold the
+// story (MayWait: every command that overrides Wait says so, or loops through it are
+// reported) and which commands can run after it (NextCommands: by default the next one and
+// the targets of JumpLabels; with a "WaitCustom" id only the next one, the wait step, which
+// jumps when the wait is over).
 // Commands are owned by the engine's script and live until the sheets are rebuilt; they
 // must not keep pointers to scene objects that may die first (use engine::Handle).
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +59,10 @@ public:
     // Appends "file:line: message" texts for names the authored data does not know.
     virtual void Lint(const LintContext& /*context*/,
                       std::vector<std::string>& /*problems*/) const {}
+    virtual bool MayWait() const { return false; }
+    // Appends the indices (in `script`, where this command is at `self`) that can run next.
+    virtual void NextCommands(const ScenarioScript& script, size_t self,
+                              std::vector<size_t>& next) const;
 
     const CommandRow& Row() const { return row_; }
     std::string ToErrorString(std::string_view message) const { return row_.ErrorAt(message); }

@@ -12,6 +12,7 @@
 #include "platform/scenario/SoundManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "platform/engine/ComponentRegistry.h"
@@ -433,6 +434,15 @@ void ScenarioEngine::LeaveWait() {
 
 void ScenarioEngine::EndScenario() {
     if (!playing_) return;
+    if (refreshPending_) {
+        // The state the step reached, with the place at the command that ends it (not after
+        // it, which may be the next sheet): a resume there ends the story again.
+        refreshPending_ = running_ != nullptr;
+        const size_t after = next_;
+        next_ = runningIndex_;
+        WritePendingAutoSave();
+        next_ = after;
+    }
     playing_ = false;
     ended_ = true;
     LeaveWait();
@@ -441,6 +451,7 @@ void ScenarioEngine::EndScenario() {
 }
 
 void ScenarioEngine::Clear() {
+    WritePendingAutoSave();  // the state asked for, before it goes
     for (CustomCommandManagerBase* manager :
          GetWorld().FindObjectsOfType<CustomCommandManagerBase>())
         manager->OnClear();
@@ -456,6 +467,8 @@ void ScenarioEngine::ResetPlayState() {
     running_ = nullptr;
     playing_ = false;
     ended_ = false;
+    overBudget_ = false;
+    refreshPending_ = false;
     trigger_ = false;
     triggerKept_ = false;
     page_.Reset();
@@ -549,45 +562,84 @@ void ScenarioEngine::AdvancePage(double now) {
     windows_.Current().SetText(page_.ShownText());
 }
 
+void ScenarioEngine::SetStepBudget(double seconds, std::function<double()> clock) {
+    stepBudget_ = seconds;
+    stepClock_ = std::move(clock);
+}
+
+double ScenarioEngine::StepClock() const {
+    if (stepClock_) return stepClock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void ScenarioEngine::RefreshAutoSave() {
+    if (stepping_)
+        refreshPending_ = true;
+    else if (autoSaveRefresh_)
+        autoSaveRefresh_();
+}
+
+void ScenarioEngine::WritePendingAutoSave() {
+    if (!refreshPending_) return;
+    refreshPending_ = false;
+    if (autoSaveRefresh_) autoSaveRefresh_();
+}
+
+bool ScenarioEngine::OverBudget(int commands, double startedAt) {
+    if (commands < kTimedCommandsPerStep) return false;
+    if (commands < kMaxCommandsPerStep && StepClock() - startedAt <= stepBudget_) return false;
+    if (!overBudget_) {
+        const ScenarioCommand& at = script_.At(next_);
+        engine::Log::Error(at.ToErrorString(
+            "the story ran " + std::to_string(commands) +
+            " commands in one frame without a wait (a loop that never waits?); it goes on in "
+            "the next frame"));
+    }
+    overBudget_ = true;
+    return true;
+}
+
 void ScenarioEngine::Step() {
     if (!playing_) return;
     steppedFrame_ = GetWorld().Clock().frame;
     stepping_ = true;
     AdvancePage(Now());
 
-    if (ScenarioCommand* held = waiting_) {
-        if (held->Wait(*this)) {
-            stepping_ = false;
-            return;
-        }
-        if (waiting_ == held) LeaveWait();
-    }
-    int count = 0;
-    while (playing_ && !waiting_) {
-        if (next_ >= script_.Size()) {
-            EndScenario();
-            break;
-        }
-        if (++count > kMaxCommandsPerStep) {
-            const ScenarioCommand& at = script_.At(next_);
-            engine::Log::Error(at.ToErrorString("ran " + std::to_string(kMaxCommandsPerStep) +
-                                                " commands in one frame without a wait (a jump "
-                                                "loop?); going on next frame"));
-            break;
-        }
-        if (!retired_.empty() && !running_) retired_.clear();  // nothing of theirs runs now
-        size_t index = next_++;
-        ScenarioCommand* command = script_.Commands()[index].get();
-        running_ = command;
-        command->DoCommand(*this);
-        running_ = nullptr;
-        if (!playing_) break;
-        if (command->Wait(*this)) {
-            waiting_ = command;
-            waitingIndex_ = index;
+    bool yielded = false;
+    ScenarioCommand* held = waiting_;
+    if (!held || !held->Wait(*this)) {
+        if (held && waiting_ == held) LeaveWait();
+        const double startedAt = StepClock();
+        int count = 0;
+        while (playing_ && !waiting_) {
+            if (next_ >= script_.Size()) {
+                EndScenario();
+                break;
+            }
+            if (OverBudget(count, startedAt)) {
+                yielded = true;
+                break;
+            }
+            ++count;
+            if (!retired_.empty() && !running_) retired_.clear();  // nothing of theirs runs now
+            size_t index = next_++;
+            ScenarioCommand* command = script_.Commands()[index].get();
+            running_ = command;
+            runningIndex_ = index;
+            command->DoCommand(*this);
+            running_ = nullptr;
+            if (!playing_) break;
+            if (command->Wait(*this)) {
+                waiting_ = command;
+                waitingIndex_ = index;
+            }
         }
     }
+    if (!yielded) overBudget_ = false;
     stepping_ = false;
+    if (playing_) WritePendingAutoSave();
+    refreshPending_ = false;
 }
 
 }  // namespace scenario

@@ -22,15 +22,21 @@
 //
 // A tap (engine::Input pointer down) while a page is sending shows it whole; on a complete
 // page it goes on. A tap on a Button is left to the button. Auto mode goes on by itself
-// AutoPageDelay() seconds after a page is complete; skip shows and ends pages at once. A scenario
-// that runs more than kMaxCommandsPerStep commands without waiting goes on in the next frame (one
-// error line), so a jump loop in a sheet cannot freeze the game.
+// AutoPageDelay() seconds after a page is complete; skip shows and ends pages at once.
+//
+// A story that runs on without waiting (a loop no row of which waits) cannot freeze the game:
+// one frame's step runs at most kMaxCommandsPerStep commands, and once it has run
+// kTimedCommandsPerStep it stops as soon as it has spent StepBudget() seconds of real time; the
+// story goes on in the next frame. The first such frame logs one error line; the frames after it
+// stay quiet until the story waits or ends. What a loop asks for many times a frame is done once:
+// the sound manager starts an effect (or a voice) once a frame, and auto-save refreshes asked for
+// during the step are written once, at its end (see RefreshAutoSave).
 //
 // The place in the story (for saves) is the sheet, the nearest label row above the current
 // command's row and the count of sheet rows between them; ResumeAt skips that many rows only
 // when the sheet's hash still matches, else it resumes at the label (one log line).
 // ScenarioSaves keeps the saves; the time-stamp command refreshes the auto-save through
-// SetAutoSaveRefresh.
+// RefreshAutoSave, which calls what SetAutoSaveRefresh installed.
 //
 // A boot from a folder also gives the engine what the game reaches through it, unless the
 // scene brought them: the graphic and sound managers (pictures through AssetPictures when
@@ -105,6 +111,9 @@ struct ScenarioPlace {
 class ScenarioEngine : public engine::Component {
 public:
     static constexpr int kMaxCommandsPerStep = 10000;
+    // No story needs this many commands between two waits; past it the time budget counts.
+    static constexpr int kTimedCommandsPerStep = 1000;
+    static constexpr double kDefaultStepBudget = 0.004;  // a quarter of a 60 Hz frame
 
     ScenarioEngine();
     ~ScenarioEngine() override;
@@ -191,12 +200,18 @@ public:
     void ShowText(std::string_view characterLabel, std::string_view nameText,
                   std::string_view text);
 
+    // Real seconds one step may spend once kTimedCommandsPerStep commands have run. `clock`
+    // reads seconds from any start (empty: a steady clock); tests give their own.
+    void SetStepBudget(double seconds, std::function<double()> clock = {});
+    double StepBudget() const { return stepBudget_; }
+
     void SetAutoSaveRefresh(std::function<void()> refresh) {
         autoSaveRefresh_ = std::move(refresh);
     }
-    void RefreshAutoSave() {
-        if (autoSaveRefresh_) autoSaveRefresh_();
-    }
+    // Outside the step the refresh runs at once. Asked for by commands during the step, it
+    // runs once, when the step ends (the place is then where the story stopped that frame),
+    // or before the story ends or is cleared in the step, whichever comes first.
+    void RefreshAutoSave();
 
     rx::Observable<std::string> OnJump() const { return jump_.AsObservable(); }
     rx::Observable<TextEvent> OnText() const { return text_.AsObservable(); }
@@ -238,6 +253,10 @@ protected:
 
 private:
     void AdvancePage(double now);
+    // The stop of the step's command loop for the frame's budget; logs the first of a run.
+    bool OverBudget(int commands, double startedAt);
+    void WritePendingAutoSave();
+    double StepClock() const;
     void ResetPlayState();
     // The story leaves the wait it is in (or was about to enter).
     void LeaveWait();
@@ -268,6 +287,7 @@ private:
     ScenarioCommand* waiting_ = nullptr;  // the command holding the scenario
     size_t waitingIndex_ = 0;             // its index in the script
     ScenarioCommand* running_ = nullptr;  // inside DoCommand
+    size_t runningIndex_ = 0;
     bool playing_ = false;
     bool ended_ = false;
     bool stepping_ = false;
@@ -278,6 +298,10 @@ private:
     bool autoMode_ = false;
     bool skip_ = false;
     double autoPageDelay_ = 1.5;
+    double stepBudget_ = kDefaultStepBudget;
+    std::function<double()> stepClock_;
+    bool overBudget_ = false;      // the last step stopped for the budget, not for a wait
+    bool refreshPending_ = false;  // an auto-save refresh asked for during this step
 
     ScenarioPage page_;
     ScenarioBacklog backlog_;

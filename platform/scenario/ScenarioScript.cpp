@@ -8,6 +8,13 @@ std::optional<size_t> ScenarioScript::FindLabel(std::string_view label) const {
     return it->second.index;
 }
 
+std::vector<ScenarioScript::LabelPlace> ScenarioScript::Labels() const {
+    std::vector<LabelPlace> out;
+    out.reserve(labels_.size());
+    for (const auto& [name, label] : labels_) out.push_back({name, label.index, label.where});
+    return out;
+}
+
 void ScenarioScript::Reserve(size_t commands) {
     commands_.reserve(commands);
     labels_.reserve(commands / 8 + 16);

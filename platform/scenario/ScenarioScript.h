@@ -32,6 +32,13 @@ public:
     // The index of the first command after the label row.
     std::optional<size_t> FindLabel(std::string_view label) const;
     bool HasLabel(std::string_view label) const { return FindLabel(label).has_value(); }
+    struct LabelPlace {
+        std::string_view name;
+        size_t index;            // of the first command after the label row
+        std::string_view where;  // "file:line" of the label row
+    };
+    // Every label, in no particular order.
+    std::vector<LabelPlace> Labels() const;
 
     // "file:line: message" texts, in the order found.
     const std::vector<std::string>& Errors() const { return errors_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/World.h"
+
 namespace scenario {
 
 void SoundManager::SetPlayer(std::unique_ptr<SoundPlayer> player) {
@@ -36,12 +38,20 @@ std::string SoundManager::CurrentBgm() const {
     return Playing(bgm_) ? bgmName_ : std::string();
 }
 
-void SoundManager::PruneSe() {
-    std::erase_if(se_, [this](SoundPlayer::Id id) { return !Playing(id); });
+bool SoundManager::StartedThisFrame(std::string key) {
+    const int64_t frame = GetWorld().Clock().frame;
+    if (frame != startedFrame_) {
+        // Once a frame, not once a start: a story looping without a wait starts thousands.
+        startedFrame_ = frame;
+        startedThisFrame_.clear();
+        std::erase_if(se_, [this](SoundPlayer::Id id) { return !Playing(id); });
+    }
+    return !startedThisFrame_.insert(std::move(key)).second;
 }
 
 void SoundManager::PlaySe(std::string_view name) {
-    PruneSe();
+    // Started again in the same frame it would only play louder, on one more channel.
+    if (StartedThisFrame("se\n" + std::string(name))) return;
     if (SoundPlayer::Id id = Start(SoundChannel::Se, name, false)) se_.push_back(id);
 }
 
@@ -49,6 +59,7 @@ void SoundManager::StopAllSe() {
     if (player_)
         for (SoundPlayer::Id id : se_) player_->Stop(id);
     se_.clear();
+    startedThisFrame_.clear();
 }
 
 size_t SoundManager::PlayingSeCount() const {
@@ -57,28 +68,33 @@ size_t SoundManager::PlayingSeCount() const {
 }
 
 void SoundManager::PlayVoice(std::string_view characterLabel, std::string_view name) {
+    auto it = voices_.find(std::string(characterLabel));
+    // The same voice again in its first frame would only start it over.
+    if (StartedThisFrame("voice\n" + std::string(characterLabel) + "\n" + std::string(name)) &&
+        it != voices_.end() && it->second.name == name && Playing(it->second.id))
+        return;
     StopVoice(characterLabel);
     if (SoundPlayer::Id id = Start(SoundChannel::Voice, name, false))
-        voices_[std::string(characterLabel)] = id;
+        voices_[std::string(characterLabel)] = Voice{id, std::string(name)};
 }
 
 void SoundManager::StopVoice(std::string_view characterLabel) {
     auto it = voices_.find(std::string(characterLabel));
     if (it == voices_.end()) return;
-    if (player_) player_->Stop(it->second);
+    if (player_) player_->Stop(it->second.id);
     voices_.erase(it);
 }
 
 bool SoundManager::IsVoicePlaying(std::string_view characterLabel) const {
     auto it = voices_.find(std::string(characterLabel));
-    return it != voices_.end() && Playing(it->second);
+    return it != voices_.end() && Playing(it->second.id);
 }
 
 void SoundManager::StopAll() {
     StopBgm();
     StopAllSe();
     if (player_)
-        for (const auto& [label, id] : voices_) player_->Stop(id);
+        for (const auto& [label, voice] : voices_) player_->Stop(voice.id);
     voices_.clear();
 }
 
@@ -98,7 +114,7 @@ void SoundManager::SetVolume(SoundChannel channel, float volume) {
             for (SoundPlayer::Id id : se_) apply(id);
             break;
         case SoundChannel::Voice:
-            for (const auto& [label, id] : voices_) apply(id);
+            for (const auto& [label, voice] : voices_) apply(voice.id);
             break;
     }
 }

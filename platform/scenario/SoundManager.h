@@ -10,14 +10,18 @@
 //   sound.PlayVoice("Akari", "Voice/Akari001");
 //   sound.IsVoicePlaying("Akari");
 //
-// A new voice of a label cuts that label's previous voice only. Channel volumes apply to
+// An effect, or a character's voice, asked for again in the frame it was started in is not
+// started again (a story looping without a wait asks thousands of times a frame). A new
+// voice of a label cuts that label's previous voice only. Channel volumes apply to
 // what plays now and what starts later. Without a player nothing plays and nothing is
 // playing. Not supported: fading music in or out, ducking music under voices, queues.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -57,14 +61,21 @@ private:
     static size_t Index(SoundChannel channel) { return static_cast<size_t>(channel); }
     SoundPlayer::Id Start(SoundChannel channel, std::string_view name, bool loop);
     bool Playing(SoundPlayer::Id id) const { return id != 0 && player_ && player_->IsPlaying(id); }
-    void PruneSe();
+    // Whether `key` was started in this frame already; records it if not.
+    bool StartedThisFrame(std::string key);
 
     std::unique_ptr<SoundPlayer> player_;
     std::array<float, 3> volumes_{1.0f, 1.0f, 1.0f};
     SoundPlayer::Id bgm_ = 0;
     std::string bgmName_;
     std::vector<SoundPlayer::Id> se_;
-    std::unordered_map<std::string, SoundPlayer::Id> voices_;
+    int64_t startedFrame_ = -1;  // the frame of startedThisFrame_
+    std::unordered_set<std::string> startedThisFrame_;
+    struct Voice {
+        SoundPlayer::Id id = 0;
+        std::string name;
+    };
+    std::unordered_map<std::string, Voice> voices_;
 };
 
 }  // namespace scenario

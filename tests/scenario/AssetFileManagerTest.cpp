@@ -184,26 +184,46 @@ TEST_F(AssetFileManagerTest, WithoutAHandlerAFailureIsOneErrorLineAndNoCompletio
     EXPECT_TRUE(FilesIn(temp / "cache").empty()) << "an error page is not cached as the picture";
 }
 
+// Redirects are followed only within the asset host. A second trusted host on another port
+// stands for "elsewhere": a redirect there would succeed if it were followed, so only the
+// host check can refuse it.
 TEST_F(AssetFileManagerTest, TransferLimitsRefuseWhatBreaksThem) {
+    std::filesystem::create_directories(temp / "elsewhere");
+    test::AssetTestHost elsewhere(temp / "elsewhere");
+    elsewhere.Put(Path("target.bin"), Bytes("from elsewhere"));
+    {
+        std::ofstream both(temp / "both.pem", std::ios::binary);
+        for (const auto& pem : {host.CaBundle(), elsewhere.CaBundle()})
+            both << std::ifstream(pem, std::ios::binary).rdbuf();
+    }
+    settings.transfer.caBundle = temp / "both.pem";
     settings.transfer.maxFileBytes = 4096;
     host.Put(Path("big.bin"), std::vector<uint8_t>(5000, 1));
     host.Put(Path("bigchunked.bin"), std::vector<uint8_t>(5000, 2));
     host.Put(Path("fits.bin"), std::vector<uint8_t>(4096, 3));
     host.Put(Path("target.bin"), Bytes("moved here"));
     host.Redirect(Path("to-https.bin"), Url("target.bin"));
+    host.Redirect(Path("relative.bin"), Path("target.bin"));
+    host.Redirect(Path("chain.bin"), Url("to-https.bin"));
     host.Redirect(Path("to-http.bin"), "http://127.0.0.1:1" + Path("target.bin"));
+    host.Redirect(Path("away.bin"), elsewhere.Url(Path("target.bin")));
+    host.Redirect(Path("away-later.bin"), Url("away.bin"));
     host.SetFaultPicker([this](const std::string& path, int) {
         return path == Path("bigchunked.bin") ? Fault::Chunked : Fault::None;
     });
     struct Case {
         const char* name;
-        bool loads;
+        const char* error;  // part of the failure; null: it loads
     };
-    const Case cases[] = {{"big.bin", false},
-                          {"bigchunked.bin", false},
-                          {"fits.bin", true},
-                          {"to-https.bin", true},
-                          {"to-http.bin", false}};
+    const Case cases[] = {{"big.bin", "larger than 4096"},
+                          {"bigchunked.bin", "larger than 4096"},
+                          {"fits.bin", nullptr},
+                          {"to-https.bin", nullptr},
+                          {"relative.bin", nullptr},
+                          {"chain.bin", nullptr},
+                          {"to-http.bin", "away from the asset host"},
+                          {"away.bin", "away from the asset host"},
+                          {"away-later.bin", "away from the asset host"}};
     auto files = MakeManager();
     std::map<std::string, std::string> failed;
     files->SetLoadErrorHandler(
@@ -213,12 +233,18 @@ TEST_F(AssetFileManagerTest, TransferLimitsRefuseWhatBreaksThem) {
         files->Load(files->File(Url(c.name)), [&](AssetFile& f) { loaded.insert(f.FileName()); });
     ASSERT_TRUE(RunUntil([&] { return failed.size() + loaded.size() == std::size(cases); }));
     for (const auto& c : cases) {
-        EXPECT_EQ(loaded.count(c.name), c.loads ? 1u : 0u) << c.name << ": " << failed[c.name];
-        EXPECT_EQ(files->IsCached(Url(c.name)), c.loads) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loaded.count(c.name), c.error ? 0u : 1u) << failed[c.name];
+        EXPECT_EQ(files->IsCached(Url(c.name)), !c.error);
+        if (c.error) {
+            EXPECT_NE(failed[c.name].find(c.error), std::string::npos) << failed[c.name];
+            EXPECT_TRUE(files->File(Url(c.name)).Bytes().empty());
+        } else if (std::string(c.name) != "fits.bin") {
+            EXPECT_EQ(files->File(Url(c.name)).Bytes(), Bytes("moved here"));
+        }
     }
-    EXPECT_NE(failed["big.bin"].find("larger than 4096"), std::string::npos) << failed["big.bin"];
-    EXPECT_NE(failed["bigchunked.bin"].find("larger than 4096"), std::string::npos);
-    EXPECT_EQ(files->File(Url("to-https.bin")).Bytes(), Bytes("moved here"));
+    EXPECT_EQ(elsewhere.RequestCount(), 0);
+    EXPECT_EQ(FilesIn(temp / "cache").size(), loaded.size()) << "nothing else is cached";
 }
 
 TEST_F(AssetFileManagerTest, TlsIsVerifiedAgainstTheConfiguredBundleOnly) {

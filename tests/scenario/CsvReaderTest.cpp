@@ -153,6 +153,39 @@ TEST(CsvReader, BadHeaderSkipsTheSheetAndDuplicateNamesAreReported) {
                           "sheets/y.csv:1: column name 'Label' appears twice in the header"}));
 }
 
+// Chapters come from the network: a wide header is refused whole, and its names are checked
+// once each however many repeat.
+TEST(CsvReader, AHeaderPastTheColumnCapSkipsTheSheetAndRepeatedNamesAreReportedOnce) {
+    const auto header = [](size_t columns, const std::string& name) {
+        std::string text;
+        for (size_t i = 0; i < columns; ++i) text += (i ? "," : "") + name + std::to_string(i);
+        return text;
+    };
+    std::vector<std::string> errors;
+    Sheet wide = CsvReader::Read("\n" + header(CsvReader::kMaxColumns + 1, "c") + "\na,b\n",
+                                 "sheets/wide.csv", errors);
+    EXPECT_TRUE(wide.Header().empty());
+    EXPECT_TRUE(wide.Rows().empty());
+    EXPECT_EQ(errors, (std::vector<std::string>{"sheets/wide.csv:2: the header has 1025 columns, "
+                                                "more than 1024; the sheet is skipped"}));
+
+    errors.clear();
+    std::string same = "Label";
+    for (size_t i = 1; i < CsvReader::kMaxColumns; ++i) same += ",Label";
+    Sheet repeated = CsvReader::Read(same + "\na\n", "sheets/same.csv", errors);
+    EXPECT_EQ(repeated.Header().size(), CsvReader::kMaxColumns);
+    EXPECT_EQ(repeated.Rows().size(), 1u);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "sheets/same.csv:1: column name 'Label' appears twice in the header"}));
+
+    errors.clear();
+    Sheet atCap =
+        CsvReader::Read(header(CsvReader::kMaxColumns, "c") + "\n1,2\n", "sheets/cap.csv", errors);
+    EXPECT_EQ(atCap.Header().size(), CsvReader::kMaxColumns);
+    EXPECT_EQ(atCap.Rows()[0].Cell(atCap.Column("c1")), "2");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST(CsvReader, EmptyTextAndMissingFile) {
     std::vector<std::string> errors;
     Sheet empty = CsvReader::Read("", "sheets/e.csv", errors);

@@ -8,6 +8,7 @@
 #include "platform/scenario/CommandParser.h"
 #include "platform/scenario/CustomCommandManagerBase.h"
 #include "platform/scenario/ScenarioEngine.h"
+#include "scenario/CommandManagerFor.h"
 #include "scenario/ScenarioSheetBuilder.h"
 
 using namespace scenario;
@@ -71,6 +72,72 @@ TEST(Lint, CommandsOfRegisteredFactoriesJoinTheLint) {
                 SettingSheets());
     EXPECT_EQ(Lint::CheckEngine(engine),
               (std::vector<std::string>{"sheets/story.csv:3: no stamp 'Never'"}));
+}
+
+// Waits through the stock wait step, then jumps to Arg1 (as the advert commands do).
+struct Ask : ScenarioCommand {
+    using ScenarioCommand::ScenarioCommand;
+    void DoCommand(ScenarioEngine&) override {}
+    std::vector<std::string> ExtraCommandIds() const override { return {"WaitCustom"}; }
+    std::vector<std::string> JumpLabels() const override { return {Row().ParseLabel("Arg1")}; }
+};
+
+TEST(Lint, ReportsEachLoopThatCanRunWithoutAWait) {
+    using test::Line;
+    const std::string never =
+        " on a path where no row waits (a page, a choice, Wait or WaitCustom): the story can "
+        "loop there without end";
+    struct Case {
+        const char* what;
+        std::vector<test::StoryRow> rows;  // from line 2
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"a jump back to its own label",
+         {{"*Loop"}, {"Se", "Se/Coin"}, {"Jump", "*Loop"}},
+         {"sheets/story.csv:4: goes back to label 'Loop' (sheets/story.csv:2)" + never}},
+        {"two labels jumping to each other",
+         {{"*A"}, {"Jump", "*B"}, {"*B"}, {"Param", "n = 1"}, {"Jump", "*A"}},
+         {"sheets/story.csv:6: goes back to label 'A' (sheets/story.csv:2)" + never}},
+        {"a branch that skips the page",
+         {{"*Loop"}, {"If", "n < 3"}, Line("一"), {"EndIf"}, {"Jump", "*Loop"}},
+         {"sheets/story.csv:6: goes back to label 'Loop' (sheets/story.csv:2)" + never}},
+        {"a wait of no time",
+         {{"*Loop"}, {"Wait", "0"}, {"Jump", "*Loop"}},
+         {"sheets/story.csv:4: goes back to label 'Loop' (sheets/story.csv:2)" + never}},
+        {"a page", {{"*Loop"}, Line("一"), {"Jump", "*Loop"}}, {}},
+        {"a page on every branch",
+         {{"*Loop"},
+          {"If", "n < 3"},
+          Line("一"),
+          {"Else"},
+          Line("二"),
+          {"EndIf"},
+          {"Jump", "*Loop"}},
+         {}},
+        {"a choice",
+         {{"*Loop"},
+          {"Selection", "*Loop", "", "", "", "", "", "もう一度"},
+          {"Selection", "*Out", "", "", "", "", "", "やめる"},
+          {"*Out"}},
+         {}},
+        {"a wait", {{"*Loop"}, {"Wait", "1"}, {"Jump", "*Loop"}}, {}},
+        {"a WaitCustom row", {{"*Loop"}, {"WaitCustom"}, {"Jump", "*Loop"}}, {}},
+        {"a command that waits before it jumps", {{"*Again"}, {"Ask", "*Again"}}, {}},
+        {"a loop that leaves forward",
+         {{"*A"}, {"Jump", "*B"}, {"*B"}, {"Jump", "*C"}, {"*C"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::VirtualHost host;
+        host.GetWorld().CreateObject("Commands").AddComponent<test::CommandManagerFor<Ask>>("Ask");
+        auto& engine = host.GetWorld().CreateObject("Engine").AddComponent<ScenarioEngine>();
+        engine.Boot({test::StorySheet(c.rows)},
+                    test::Params({ParamDeclaration{"n", ParamValue(0), ParamFile::Default}}),
+                    SettingSheets());
+        EXPECT_EQ(Lint::CheckEngine(engine), c.problems);
+    }
 }
 
 }  // namespace

@@ -11,8 +11,12 @@
 #include "platform/scenario/CommandParser.h"
 #include "platform/scenario/CommandSendMessageByName.h"
 #include "platform/scenario/CustomCommandManagerBase.h"
+#include "platform/scenario/RecordingSoundPlayer.h"
+#include "platform/scenario/ScenarioServices.h"
 #include "platform/scenario/SendMessageTarget.h"
+#include "platform/scenario/SoundManager.h"
 #include "platform/scenario/WaitTicket.h"
+#include "scenario/CommandManagerFor.h"
 #include "scenario/ScenarioEngineFixture.h"
 
 using namespace scenario;
@@ -440,9 +444,98 @@ TEST_F(EngineTest, AJumpLoopWithoutAWaitDoesNotFreezeTheFrame) {
     Boot({{"*Loop"}, {"Jump", "*Loop"}});
     engine->StartGame("Loop");
     host.Step(2);
-    EXPECT_EQ(log.ErrorCount(), 2u);
-    EXPECT_TRUE(log.Contains("sheets/story.csv:3: ran 10000 commands in one frame"));
+    EXPECT_EQ(log.ErrorCount(), 1u) << "one line for the run of such frames";
+    EXPECT_TRUE(log.Contains("sheets/story.csv:3: the story ran "));
     EXPECT_TRUE(engine->IsPlaying());
+}
+
+// Asks for an auto-save refresh, as the game's time-stamp command does.
+struct Stamp : ScenarioCommand {
+    using ScenarioCommand::ScenarioCommand;
+    void DoCommand(ScenarioEngine& e) override { e.RefreshAutoSave(); }
+};
+using StampCommands = test::CommandManagerFor<Stamp>;
+
+// The work of a frame is counted, not timed: sounds started and auto-saves written.
+TEST_F(EngineTest, ALoopWithoutAWaitStartsEachEffectAndWritesTheAutoSaveOnceAFrame) {
+    host.GetWorld().CreateObject("Commands").AddComponent<StampCommands>("Stamp");
+    auto owned = std::make_unique<RecordingSoundPlayer>(host.GetWorld().Clock());
+    RecordingSoundPlayer* player = owned.get();
+    auto& sound =
+        host.GetWorld().CreateObject("Sound").AddComponent<SoundManager>(std::move(owned));
+    Boot({{"*Loop"}, {"Se", "Se/Coin"}, {"Stamp"}, {"Se", "Se/Bell"}, {"Jump", "*Loop"}});
+    ScenarioServices::Attach(*engine, nullptr, &sound);
+    int writes = 0;
+    engine->SetAutoSaveRefresh([&] { ++writes; });
+    ASSERT_TRUE(engine->StartGame("Loop"));
+    for (size_t frame = 1; frame <= 90; ++frame) {
+        host.Step();
+        ASSERT_EQ(player->History().size(), 2 * frame) << "frame " << frame;
+        ASSERT_EQ(writes, static_cast<int>(frame)) << "frame " << frame;
+    }
+    EXPECT_TRUE(engine->IsPlaying());
+    EXPECT_EQ(log.ErrorCount(), 1u) << "one line for the run of such frames";
+}
+
+TEST_F(EngineTest, AStepStopsAtItsTimeBudgetOnlyAfterManyCommands) {
+    struct Case {
+        const char* what;
+        double tick;  // how far the budget's clock moves at each reading
+        int commands;
+    };
+    const Case cases[] = {
+        {"a clock that stands still", 0.0, ScenarioEngine::kMaxCommandsPerStep},
+        {"a clock past the budget at once", 1.0, ScenarioEngine::kTimedCommandsPerStep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boot({{"*Loop"}, {"Param", "n = n + 1"}, {"Jump", "*Loop"}}, test::Params({{"n", 0}}));
+        double now = 0.0;
+        engine->SetStepBudget(0.004, [&] { return now += c.tick; });
+        ASSERT_TRUE(engine->StartGame("Loop"));
+        host.Step();
+        EXPECT_EQ(Int("n"), c.commands / 2);
+        host.Step();
+        EXPECT_EQ(Int("n"), c.commands) << "the next frame goes on";
+        engine->EndScenario();
+        host.GetWorld().Destroy(engine->Owner());
+        host.Step();
+    }
+}
+
+TEST_F(EngineTest, RefreshesAskedForInAStepAreOneWriteOfWhereTheStepStopped) {
+    struct Case {
+        const char* what;
+        std::vector<test::StoryRow> rows;
+        uint32_t rowOffset;  // of the place written
+    };
+    const Case cases[] = {
+        {"twice, then a page", {{"*Start"}, {"Stamp"}, {"Stamp"}, Line("一")}, 3},
+        {"then the story ends", {{"*Start"}, {"Stamp"}, {"EndScenario"}, Line("never")}, 2},
+        {"then the sheet ends", {{"*Start"}, {"Stamp"}}, 2},
+    };
+    host.GetWorld().CreateObject("Commands").AddComponent<StampCommands>("Stamp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boot(c.rows);
+        std::vector<ScenarioPlace> written;
+        bool playing = false;  // at the first write: the saves refuse one off the story
+        engine->SetAutoSaveRefresh([&] {
+            if (written.empty()) playing = engine->IsPlaying();
+            written.push_back(engine->CurrentPlace());
+        });
+        ASSERT_TRUE(engine->StartGame("Start"));
+        host.Step();
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_TRUE(playing);
+        EXPECT_EQ(written[0].label, "Start");
+        EXPECT_EQ(written[0].rowOffset, c.rowOffset);
+        engine->RefreshAutoSave();
+        EXPECT_EQ(written.size(), 2u) << "asked for outside the step, it is written at once";
+        engine->SetAutoSaveRefresh({});
+        host.GetWorld().Destroy(engine->Owner());
+        host.Step();
+    }
 }
 
 // Appends a factory at boot and counts the clear hook.

@@ -31,6 +31,7 @@ struct SoundManagerTest : ::testing::Test {
 
 TEST_F(SoundManagerTest, EffectsOverlapAndEndByThemselves) {
     sound->PlaySe("Se/Coin");
+    host.Step();
     sound->PlaySe("Se/Coin");
     sound->PlaySe("Se/Long");
     EXPECT_EQ(player->PlayingNames(SoundChannel::Se), (Names{"Se/Coin", "Se/Coin", "Se/Long"}));
@@ -41,6 +42,32 @@ TEST_F(SoundManagerTest, EffectsOverlapAndEndByThemselves) {
     EXPECT_EQ(sound->PlayingSeCount(), 1u);
     sound->StopAllSe();
     EXPECT_EQ(sound->PlayingSeCount(), 0u);
+}
+
+TEST_F(SoundManagerTest, AnEffectOrVoiceStartedManyTimesInOneFrameIsOneSound) {
+    for (int i = 0; i < 1000; ++i) sound->PlaySe("Se/Coin");
+    sound->PlaySe("Se/Long");
+    EXPECT_EQ(player->History().size(), 2u);
+    EXPECT_EQ(sound->PlayingSeCount(), 2u);
+
+    host.Step();
+    sound->PlaySe("Se/Coin");
+    EXPECT_EQ(player->History().size(), 3u) << "a new frame starts it again";
+    sound->StopAllSe();
+    sound->PlaySe("Se/Coin");
+    EXPECT_EQ(player->PlayingNames(SoundChannel::Se), (Names{"Se/Coin"}))
+        << "stopped, it may start again in the same frame";
+
+    const size_t before = player->History().size();
+    for (int i = 0; i < 1000; ++i) sound->PlayVoice("Akari", "Voice/Akari001");
+    EXPECT_EQ(player->History().size(), before + 1);
+    sound->StopVoice("Akari");
+    sound->PlayVoice("Akari", "Voice/Akari001");
+    EXPECT_TRUE(sound->IsVoicePlaying("Akari")) << "stopped, it may start again";
+    sound->PlayVoice("Akari", "Voice/Akari002");
+    sound->PlayVoice("Akari", "Voice/Akari001");
+    EXPECT_EQ(player->PlayingNames(SoundChannel::Voice), (Names{"Voice/Akari001"}))
+        << "the latest voice asked for is the one playing";
 }
 
 TEST_F(SoundManagerTest, MusicReplacesMusicAndTheSameMusicKeepsPlaying) {

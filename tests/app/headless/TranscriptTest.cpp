@@ -5,6 +5,8 @@
 #include "app/TinyGame.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "app/GameSession.h"
 #include "engine/TempFolder.h"
@@ -50,6 +52,71 @@ TEST_F(TranscriptTest, StampsEachLineWithTheVirtualWallTime) {
     ASSERT_EQ(transcript_.Lines().size(), 2u);
     EXPECT_EQ(transcript_.Lines()[0], "[2026-12-23 23:59:59] before");
     EXPECT_EQ(transcript_.Lines()[1], "[2026-12-24 00:00:00] after");
+}
+
+TEST_F(TranscriptTest, ALineRepeatedInARowIsWrittenOnceWithACount) {
+    for (int i = 0; i < 5000; ++i) transcript_.Write("jump: Loop");
+    host_.Step(60);
+    transcript_.Write("jump: Loop");
+    for (int i = 0; i < 3; ++i) engine::Log::Error("sheets/story.csv:3: no sound");
+    transcript_.Write("jump: Loop");
+    transcript_.Write("jump: Loop");
+    transcript_.Flush();
+    transcript_.Write("jump: Loop");
+    EXPECT_EQ(transcript_.Lines(),
+              (std::vector<std::string>{
+                  "[2026-12-23 23:59:59] jump: Loop",
+                  "[2026-12-24 00:00:00] jump: Loop (repeated 5000 more times)",
+                  "[2026-12-24 00:00:00] error: sheets/story.csv:3: no sound",
+                  "[2026-12-24 00:00:00] error: sheets/story.csv:3: no sound (repeated 2 more "
+                  "times)",
+                  "[2026-12-24 00:00:00] jump: Loop",
+                  "[2026-12-24 00:00:00] jump: Loop (repeated 1 more time)",
+                  "[2026-12-24 00:00:00] jump: Loop",
+              }));
+}
+
+TEST_F(TranscriptTest, ALoopOfSeveralLinesIsWrittenTwiceThenCounted) {
+    const auto round = [this] {
+        transcript_.Write("jump: Spin");
+        transcript_.Write("param: Stamp = 2026/12/23 23:59:59");
+    };
+    for (int i = 0; i < 1000; ++i) round();
+    transcript_.Write("jump: Spin");  // a round begun, then left
+    transcript_.Write("text: おわり");
+    round();
+    round();
+    round();
+    transcript_.Write("scenario ended");
+    const std::string t = "[2026-12-23 23:59:59] ";
+    EXPECT_EQ(transcript_.Lines(), (std::vector<std::string>{
+                                       t + "jump: Spin",
+                                       t + "param: Stamp = 2026/12/23 23:59:59",
+                                       t + "jump: Spin",
+                                       t + "param: Stamp = 2026/12/23 23:59:59",
+                                       t + "(the 2 lines above repeated 998 more times)",
+                                       t + "jump: Spin",
+                                       t + "text: おわり",
+                                       t + "jump: Spin",
+                                       t + "param: Stamp = 2026/12/23 23:59:59",
+                                       t + "jump: Spin",
+                                       t + "param: Stamp = 2026/12/23 23:59:59",
+                                       t + "(the 2 lines above repeated 1 more time)",
+                                       t + "scenario ended",
+                                   }));
+}
+
+// A killed run keeps what it wrote: nothing waits in a buffer.
+TEST_F(TranscriptTest, TheFileHoldsEachLineAsSoonAsItIsWritten) {
+    ASSERT_TRUE(transcript_.SetFile(saves_ / "run.txt"));
+    transcript_.Write("> tap Start");
+    transcript_.Write("screen opened: TitleScreen");
+    std::ifstream in(saves_ / "run.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "[2026-12-23 23:59:59] > tap Start\n"
+              "[2026-12-23 23:59:59] screen opened: TitleScreen\n");
 }
 
 TEST_F(TranscriptTest, ReportsDialogsScreensAndLogLinesOnceEach) {
