@@ -323,6 +323,11 @@ sqlite3_stmt* PrepareOn(sqlite3* db, const std::string& sql) {
     return st;
 }
 
+// from + step, for steps up to INT64_MAX - from (which may exceed INT64_MAX itself).
+int64_t Offset(int64_t from, uint64_t step) {
+    return static_cast<int64_t>(static_cast<uint64_t>(from) + step);
+}
+
 // The result of `SELECT ... WHERE rowid >= from ORDER BY rowid LIMIT 1` on the damaged file:
 // Row (with the rowid), Done, or Error when the seek lands on a damaged page.
 int SeekRowid(sqlite3_stmt* seek, int64_t from, int64_t* rowid) {
@@ -378,7 +383,7 @@ void SalvageRowidTable(sqlite3* from, sqlite3* to, const std::string& table,
             uint64_t low = 0, step = 1;
             bool found = false;
             while (step <= room && step > low) {
-                if (SeekRowid(seek, from + static_cast<int64_t>(step), &rowid) != SQLITE_ERROR) {
+                if (SeekRowid(seek, Offset(from, step), &rowid) != SQLITE_ERROR) {
                     found = true;
                     break;
                 }
@@ -389,12 +394,12 @@ void SalvageRowidTable(sqlite3* from, sqlite3* to, const std::string& table,
             uint64_t high = step;
             while (high - low > 1) {
                 uint64_t mid = low + (high - low) / 2;
-                if (SeekRowid(seek, from + static_cast<int64_t>(mid), &rowid) == SQLITE_ERROR)
+                if (SeekRowid(seek, Offset(from, mid), &rowid) == SQLITE_ERROR)
                     low = mid;
                 else
                     high = mid;
             }
-            next = from + static_cast<int64_t>(high);
+            next = Offset(from, high);
         }
     }
     sqlite3_finalize(scan);

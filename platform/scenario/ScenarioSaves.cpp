@@ -51,6 +51,8 @@ std::string TableWords(const std::string& table) {
 
 void ScenarioSaves::NoticeDatabase(const engine::Database& db) {
     using Storage = engine::Database::Storage;
+    // Opened again on the same database (a second boot): the player was told already.
+    if (std::exchange(noticed_, &db) == &db) return;
     if (db.GetStorage() == Storage::HeldElsewhere) {
         notices_.push_back(
             {std::string(kSaveFolderInUse), "the save folder is held by another process", {}});

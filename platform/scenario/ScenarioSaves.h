@@ -127,6 +127,7 @@ private:
     SystemSaveData system_;
     rx::Subject<SaveError> error_;
     std::vector<SaveError> notices_;
+    const engine::Database* noticed_ = nullptr;
     int failedWrites_ = 0;
     bool savingOffTold_ = false;
 };
