@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-normal test-asan bench format lint clean
+.PHONY: all deps build play test test-normal test-asan bench soak format lint clean
 
 all: build
 
@@ -33,6 +33,11 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# The save database on real small file systems (tests named Soak*); they mount, so they need
+# the right to (root); a case that cannot mount here is skipped.
+soak: build
+	cd $(BUILD) && NOVEL_SOAK=1 ./novel_tests --gtest_filter='Soak*'
 
 $(BENCH_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)

@@ -16,6 +16,7 @@
 #include "app/desktop/DesktopHost.h"
 #include "app/headless/DriverRunner.h"
 #include "app/headless/DriverScript.h"
+#include "app/headless/RunSaveFolder.h"
 #include "platform/scenario/Lint.h"
 #include "platform/scenario/Manifest.h"
 
@@ -61,12 +62,14 @@ constexpr const char* kRunHelp =
     "moves with the frames), driven by a script (docs/driver-scripts.md). The transcript, each\n"
     "line stamped with the virtual wall time, goes to standard output.\n"
     "Exit status: 0 when every step held, 1 at the first that failed, 2 for a script error\n"
-    "(script:line: message) or a data folder that cannot be played.\n"
+    "(script:line: message) or a data folder that cannot be played, 3 when a save did not\n"
+    "reach the save folder (full or read-only disk) or another copy of the game holds it.\n"
     "\n"
     "  --script FILE      the driver script\n"
     "  --transcript FILE  also write the transcript to FILE\n"
     "  --save-dir DIR     where the saves live; default: a fresh temporary folder, removed at\n"
-    "                     the end, so a script always starts from a new install\n"
+    "                     the end (or by the next run, when this one is killed), so a script\n"
+    "                     always starts from a new install\n"
     "  --random-walk N    no script: press N times one of the visible buttons or choices,\n"
     "                     picked at random, and report the labels reached and never reached\n"
     "                     and every error line with the step that led to it\n"
@@ -237,31 +240,8 @@ bool CheckDataFolder(const Arguments& a) {
     return true;
 }
 
-// A fresh folder for one run's saves, removed with everything in it at the end.
-class RunSaveFolder {
-public:
-    RunSaveFolder() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("novel-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-        fs::create_directories(path_, ec);
-    }
-    ~RunSaveFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    RunSaveFolder(const RunSaveFolder&) = delete;
-    RunSaveFolder& operator=(const RunSaveFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // Without --save-dir a run starts from a new install, on a folder removed afterwards.
-app::DriverOptions RunOptions(const Arguments& a, std::optional<RunSaveFolder>& temporary) {
+app::DriverOptions RunOptions(const Arguments& a, std::optional<app::RunSaveFolder>& temporary) {
     app::DriverOptions options;
     options.game = a.game;
     if (!a.saveGiven) {
@@ -279,7 +259,7 @@ int RunScript(const Arguments& a, const fs::path& scriptFile) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    std::optional<RunSaveFolder> temporary;
+    std::optional<app::RunSaveFolder> temporary;
     app::DriverRunner runner(RunOptions(a, temporary));
     int status = runner.Run(*script);
     if (status != 0) std::fprintf(stderr, "%s\n", runner.Failure().c_str());
@@ -287,7 +267,7 @@ int RunScript(const Arguments& a, const fs::path& scriptFile) {
 }
 
 int RunRandomWalk(const Arguments& a) {
-    std::optional<RunSaveFolder> temporary;
+    std::optional<app::RunSaveFolder> temporary;
     app::DriverRunner runner(RunOptions(a, temporary));
     app::RandomWalkReport report;
     int status = runner.RandomWalk(*a.randomWalk, a.seed, &report);

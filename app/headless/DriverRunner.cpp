@@ -18,8 +18,10 @@
 #include "game/social/TwitterView.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Database.h"
 #include "platform/engine/ImageDecoder.h"
 #include "platform/engine/InputField.h"
+#include "platform/engine/PersistentData.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
@@ -30,6 +32,7 @@
 #include "platform/scenario/AssetFileManager.h"
 #include "platform/scenario/ScenarioData.h"
 #include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/ScenarioSaves.h"
 #include "platform/scenario/ScreenManager.h"
 #include "platform/scenario/StoryEntry.h"
 #include "platform/scenario/TextUtil.h"
@@ -165,6 +168,7 @@ bool DriverRunner::Boot(engine::DateTime now, std::string* error) {
     host_ = std::make_unique<engine::VirtualHost>(now, kFps);
     session_ = std::make_unique<GameSession>(host_->GetWorld(), options_.game);
     if (!session_->Start(error)) return false;
+    if (!folderLock_.Held()) folderLock_ = engine::SaveFolderLock(engine::PersistentData::Path());
     transcript_->Attach(*session_);
     Frame();  // the starter boots and the title opens
     return true;
@@ -172,6 +176,8 @@ bool DriverRunner::Boot(engine::DateTime now, std::string* error) {
 
 void DriverRunner::Teardown(bool quit) {
     if (session_ && quit) session_->Quit();
+    if (scenario::ScenarioSaves* saves = session_ ? session_->Saves() : nullptr)
+        failedSaves_ += saves->FailedWrites();
     transcript_->Detach();
     // What the renderer cached belongs to this World.
     renderer_.reset();
@@ -210,6 +216,14 @@ int DriverRunner::Run(const DriverScript& script) {
         Teardown(false);
         return 2;
     }
+    if (engine::Database* db = session_->Db();
+        db && db->GetStorage() == engine::Database::Storage::HeldElsewhere) {
+        failure_ = "the save folder " + engine::PersistentData::Path().string() +
+                   " is in use by another copy of the game; not run";
+        Teardown(false);
+        return 3;
+    }
+    failedSaves_ = 0;
     for (const DriverStep& step : script.Steps()) {
         transcript_->Write("> " + step.source);
         Outcome outcome = Do(step);
@@ -222,6 +236,12 @@ int DriverRunner::Run(const DriverScript& script) {
     }
     transcript_->Write("script done: " + std::to_string(script.Steps().size()) + " steps");
     Teardown(true);
+    if (failedSaves_ > 0) {
+        failure_ = std::to_string(failedSaves_) + " save" + (failedSaves_ == 1 ? "" : "s") +
+                   " did not reach the save folder " + engine::PersistentData::Path().string() +
+                   " (see the log lines)";
+        return 3;
+    }
     return 0;
 }
 

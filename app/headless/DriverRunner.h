@@ -11,9 +11,12 @@
 // Run's status: 0 when every step held, 1 at the first step that failed (an expectation, a
 // tap that found no button or did not reach it, a label or parameter the game refused),
 // with "script:line: message" on standard error and in the transcript; 2 when the session
-// cannot start (the data folder). The game boots and runs one frame before the first step,
-// so the title is open when the script begins. `tap` presses through the pointer: down at
-// the button's centre (mapped through the main Camera of a 720 × 1280 viewport) for a
+// cannot start (the data folder); 3 when the saves could not be kept: a save the run made
+// did not reach the file (full or read-only disk, I/O error), or the save folder is held by
+// another copy of the game (refused before the first step). The run holds the save folder's
+// lock from its first boot to its end, restarts included. The game boots and runs one frame before
+// the first step, so the title is open when the script begins. `tap` presses through the pointer:
+// down at the button's centre (mapped through the main Camera of a 720 × 1280 viewport) for a
 // frame, then up for a frame, so whatever lies in front takes the press as it would from a
 // player. `restart` ends the game as the process would (ScenarioSaves::Quit), destroys the
 // session and the World, moves the wall clock and builds new ones on the same save folder.
@@ -28,7 +31,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+
 #include <vector>
+#include "platform/engine/SaveFolderLock.h"
 
 #include "app/GameSession.h"
 #include "app/headless/DriverScript.h"
@@ -147,6 +152,8 @@ private:
     std::unique_ptr<services::ScreenCapture> capture_;
     std::filesystem::path scriptFolder_;
     std::string failure_;
+    engine::SaveFolderLock folderLock_;
+    int failedSaves_ = 0;  // of the sessions torn down so far
 };
 
 }  // namespace app

@@ -1,7 +1,11 @@
 #include "platform/engine/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
@@ -102,6 +106,11 @@ OpenError SetUpFile(sqlite3* db, int busyTimeoutMs) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::vector<std::string> rows;
+    // Before the first read: the WAL index then lives in heap memory instead of a mapped -shm
+    // file, which cannot grow on a full disk (an I/O error at open) and whose sparse pages
+    // raise SIGBUS when the disk fills later. One process holds the folder anyway.
+    if (OpenError err = RawPragma(db, "PRAGMA locking_mode = EXCLUSIVE", rows)) return err;
+    rows.clear();
     if (OpenError err = RawPragma(db, "PRAGMA quick_check", rows)) return err;
     if (rows.size() != 1 || rows[0] != "ok") {
         OpenError err;
@@ -142,19 +151,10 @@ OpenError OpenFile(const std::filesystem::path& path, int busyTimeoutMs, sqlite3
     return {};
 }
 
-// These leave the file healthy as far as we know: moving it aside would hide good saves.
-bool KeepInPlace(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_READONLY:
-        case SQLITE_INTERRUPT:
-            return true;
-        default:
-            return false;
-    }
+// Only these say the file itself is damaged. Anything else (busy, full, read-only, an I/O
+// error) leaves it healthy as far as we know, and moving it aside would hide good saves.
+bool IsCorrupt(int code) {
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
 }
 
 bool Present(const std::filesystem::path& p) {
@@ -212,6 +212,323 @@ bool MoveAside(const std::filesystem::path& path, std::filesystem::path& target,
 }
 
 constexpr const char* kFallback = "using an in-memory database for this run; nothing will be saved";
+constexpr const char* kSavingOff = "saving is off for this run";
+
+// The saves are the player's own: the file (and the -wal and -shm SQLite gives the file's
+// mode) is readable by the owner only. An empty file is a valid empty database.
+void CreatePrivate(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+// A -wal without its database holds writes of a file that was moved or lost; opening a fresh
+// file would replay or drop them. It joins the last moved-aside file that lacks one (a move
+// cut short), else gets a moved-aside name of its own.
+void KeepOrphanCompanions(const std::filesystem::path& path) {
+    const std::filesystem::path wal = WithSuffix(path, "-wal");
+    if (!Present(wal)) return;
+    const std::string prefix = path.filename().string() + ".broken-";
+    std::filesystem::path target;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (!name.starts_with(prefix) || name.ends_with("-wal") || name.ends_with("-shm")) continue;
+        if (!Present(WithSuffix(e.path(), "-wal")) && e.path() > target) target = e.path();
+    }
+    if (target.empty()) {
+        std::string base = prefix + LocalStamp();
+        target = path.parent_path() / base;
+        for (int n = 2; Present(target) || Present(WithSuffix(target, "-wal")); ++n)
+            target = path.parent_path() / (base + "-" + std::to_string(n));
+    }
+    std::string line = "Database " + path.string() + " is missing but its -wal file is there: ";
+    for (const char* suffix : kCompanions) {
+        std::filesystem::path from = WithSuffix(path, suffix);
+        if (!Present(from)) continue;
+        std::filesystem::rename(from, WithSuffix(target, suffix), ec);
+        if (ec) {
+            Log::Error(line + "cannot move " + from.string() + " (" + ec.message() +
+                       "); it may be dropped");
+            return;
+        }
+    }
+    Log::Error(line + "kept as " + WithSuffix(target, "-wal").string());
+}
+
+// A healthy file that cannot be written: read it as it is. Through the WAL when SQLite can
+// (it needs a -shm it may read), else the main file alone.
+sqlite3* OpenForReading(const std::filesystem::path& path, int busyTimeoutMs, bool* withoutWal) {
+    *withoutWal = false;
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    for (const std::string& name : {uri, uri + "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        int rc =
+            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::vector<std::string> rows;
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, busyTimeoutMs);
+            if (!RawPragma(db, "SELECT count(*) FROM sqlite_schema", rows)) {
+                *withoutWal = name != uri && Present(WithSuffix(path, "-wal"));
+                return db;
+            }
+        }
+        sqlite3_close_v2(db);
+    }
+    return nullptr;
+}
+
+std::string Quoted(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+// Copies the rows a statement gives into `insert`, all its columns bound in order. False
+// when the scan stopped at a damaged page (the rows before it are copied).
+bool CopyRows(sqlite3_stmt* scan, sqlite3_stmt* insert, int64_t& copied, int64_t* lastRowid,
+              bool* any) {
+    int rc;
+    while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(scan);
+        for (int i = 0; i < n; ++i)
+            sqlite3_bind_value(insert, i + 1, sqlite3_column_value(scan, i));
+        if (lastRowid) *lastRowid = sqlite3_column_int64(scan, 0);
+        if (any) *any = true;
+        if (sqlite3_step(insert) == SQLITE_DONE) ++copied;
+        sqlite3_reset(insert);
+    }
+    sqlite3_reset(scan);
+    return rc == SQLITE_DONE;
+}
+
+sqlite3_stmt* PrepareOn(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+// from + step, for steps up to INT64_MAX - from (which may exceed INT64_MAX itself).
+int64_t Offset(int64_t from, uint64_t step) {
+    return static_cast<int64_t>(static_cast<uint64_t>(from) + step);
+}
+
+// The result of `SELECT ... WHERE rowid >= from ORDER BY rowid LIMIT 1` on the damaged file:
+// Row (with the rowid), Done, or Error when the seek lands on a damaged page.
+int SeekRowid(sqlite3_stmt* seek, int64_t from, int64_t* rowid) {
+    sqlite3_bind_int64(seek, 1, from);
+    int rc = sqlite3_step(seek);
+    if (rc == SQLITE_ROW) *rowid = sqlite3_column_int64(seek, 0);
+    sqlite3_reset(seek);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? rc : SQLITE_ERROR;
+}
+
+// Rows of a rowid table in rowid order. A damaged page stops a scan: the next readable rowid
+// is then searched for (doubling steps, then halving back), so the rows after every damaged
+// page are kept, not only those before the first.
+void SalvageRowidTable(sqlite3* from, sqlite3* to, const std::string& table,
+                       Database::SalvagedTable& out) {
+    sqlite3_stmt* scan =
+        PrepareOn(from, "SELECT rowid, * FROM " + table + " WHERE rowid >= ? ORDER BY rowid");
+    sqlite3_stmt* seek =
+        PrepareOn(from, "SELECT rowid FROM " + table + " WHERE rowid >= ? ORDER BY rowid LIMIT 1");
+    sqlite3_stmt* insert = nullptr;
+    if (scan && seek) {
+        std::string columns = "rowid", params = "?";
+        for (int i = 1; i < sqlite3_column_count(scan); ++i) {
+            columns += ", " + Quoted(sqlite3_column_name(scan, i));
+            params += ", ?";
+        }
+        insert = PrepareOn(
+            to, "INSERT OR REPLACE INTO " + table + " (" + columns + ") VALUES (" + params + ")");
+    }
+    if (!insert) {
+        out.complete = false;
+    } else {
+        // Each turn starts past what the last one read or skipped, so the loop ends.
+        for (int64_t next = INT64_MIN;;) {
+            sqlite3_bind_int64(scan, 1, next);
+            bool any = false;
+            int64_t last = next;
+            if (CopyRows(scan, insert, out.copied, &last, &any)) break;
+            out.complete = false;
+            if (any && last == INT64_MAX) break;
+            const int64_t from = any ? last + 1 : next;
+            int64_t rowid = 0;
+            int rc = SeekRowid(seek, from, &rowid);
+            if (rc == SQLITE_DONE) break;
+            if (rc == SQLITE_ROW) {
+                // Its rowid reads, its content does not (a damaged overflow page): skip it.
+                if (rowid == INT64_MAX) break;
+                next = rowid + 1;
+                continue;
+            }
+            // The page there is damaged: the smallest start beyond it that seeks again.
+            const uint64_t room = static_cast<uint64_t>(INT64_MAX) - static_cast<uint64_t>(from);
+            uint64_t low = 0, step = 1;
+            bool found = false;
+            while (step <= room && step > low) {
+                if (SeekRowid(seek, Offset(from, step), &rowid) != SQLITE_ERROR) {
+                    found = true;
+                    break;
+                }
+                low = step;
+                step = step > room / 2 ? room : step * 2;
+            }
+            if (!found) break;
+            uint64_t high = step;
+            while (high - low > 1) {
+                uint64_t mid = low + (high - low) / 2;
+                if (SeekRowid(seek, Offset(from, mid), &rowid) == SQLITE_ERROR)
+                    low = mid;
+                else
+                    high = mid;
+            }
+            next = Offset(from, high);
+        }
+    }
+    sqlite3_finalize(scan);
+    sqlite3_finalize(seek);
+    sqlite3_finalize(insert);
+}
+
+// A table without rowid in its key order, then backwards from its end: the rows on both
+// sides of one damaged page.
+void SalvageKeyedTable(sqlite3* from, sqlite3* to, const std::string& name,
+                       Database::SalvagedTable& out) {
+    const std::string table = Quoted(name);
+    std::string order;
+    if (sqlite3_stmt* info = PrepareOn(from, "PRAGMA table_info(" + table + ")")) {
+        std::vector<std::pair<int, std::string>> keys;
+        while (sqlite3_step(info) == SQLITE_ROW)
+            if (int pk = sqlite3_column_int(info, 5); pk > 0)
+                keys.emplace_back(pk, reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+        sqlite3_finalize(info);
+        std::sort(keys.begin(), keys.end());
+        for (const auto& [pk, column] : keys)
+            order += (order.empty() ? "" : ", ") + Quoted(column) + " DESC";
+    }
+    sqlite3_stmt* forward = PrepareOn(from, "SELECT * FROM " + table);
+    sqlite3_stmt* insert = nullptr;
+    if (forward) {
+        std::string params = "?";
+        for (int i = 1; i < sqlite3_column_count(forward); ++i) params += ", ?";
+        insert = PrepareOn(to, "INSERT OR IGNORE INTO " + table + " VALUES (" + params + ")");
+    }
+    if (!insert || !CopyRows(forward, insert, out.copied, nullptr, nullptr)) {
+        out.complete = false;
+        sqlite3_stmt* backward =
+            order.empty() || !insert
+                ? nullptr
+                : PrepareOn(from, "SELECT * FROM " + table + " ORDER BY " + order);
+        if (backward) CopyRows(backward, insert, out.copied, nullptr, nullptr);
+        sqlite3_finalize(backward);
+    }
+    sqlite3_finalize(forward);
+    sqlite3_finalize(insert);
+}
+
+// How many rows the table had, from one of its indexes when that is readable; -1 when unknown.
+int64_t CountThroughIndex(sqlite3* from, const std::string& name) {
+    sqlite3_stmt* list = PrepareOn(from, "PRAGMA index_list(" + Quoted(name) + ")");
+    if (!list) return -1;
+    std::vector<std::string> indexes;
+    while (sqlite3_step(list) == SQLITE_ROW)
+        indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+    sqlite3_finalize(list);
+    for (const std::string& index : indexes) {
+        sqlite3_stmt* count = PrepareOn(
+            from, "SELECT count(*) FROM " + Quoted(name) + " INDEXED BY " + Quoted(index));
+        int64_t n = -1;
+        if (count && sqlite3_step(count) == SQLITE_ROW) n = sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+        if (n >= 0) return n;
+    }
+    return -1;
+}
+
+// Every readable row of every table of the damaged file into the fresh one, in one
+// transaction, then its indexes, triggers and views.
+Database::SalvageReport SalvageInto(sqlite3* to, const std::filesystem::path& damaged) {
+    Database::SalvageReport report;
+    report.movedAside = damaged;
+    bool withoutWal = false;
+    sqlite3* from = OpenForReading(damaged, 0, &withoutWal);
+    if (!from) return report;
+    struct Entry {
+        std::string type, name, sql;
+    };
+    std::vector<Entry> schema;
+    if (sqlite3_stmt* st = PrepareOn(from, "SELECT type, name, sql FROM sqlite_schema")) {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            auto text = [st](int i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+            };
+            schema.push_back({text(0), text(1), text(2)});
+        }
+        report.schemaRead = rc == SQLITE_DONE;
+        sqlite3_finalize(st);
+    }
+    if (!report.schemaRead || RawExec(to, "BEGIN IMMEDIATE")) {
+        sqlite3_close_v2(from);
+        report.schemaRead = false;
+        return report;
+    }
+    for (const Entry& e : schema) {
+        if (e.type != "table" || e.name.starts_with("sqlite_") || e.sql.empty()) continue;
+        Database::SalvagedTable table;
+        table.name = e.name;
+        // The fresh file has the database's own tables already.
+        if (e.name != "schema_versions" && RawExec(to, e.sql)) {
+            table.complete = false;
+            report.tables.push_back(std::move(table));
+            continue;
+        }
+        const std::string quoted = Quoted(e.name);
+        if (sqlite3_stmt* probe = PrepareOn(from, "SELECT rowid FROM " + quoted + " LIMIT 0")) {
+            sqlite3_finalize(probe);
+            SalvageRowidTable(from, to, quoted, table);
+        } else {
+            SalvageKeyedTable(from, to, e.name, table);
+        }
+        if (!table.complete) {
+            int64_t total = CountThroughIndex(from, e.name);
+            table.lost = total >= table.copied ? total - table.copied : -1;
+        } else {
+            table.lost = 0;
+        }
+        report.tables.push_back(std::move(table));
+    }
+    for (const Entry& e : schema)
+        if (e.type != "table" && !e.sql.empty() && !e.name.starts_with("sqlite_"))
+            if (OpenError err = RawExec(to, e.sql))
+                Log::Error("Database: salvage could not recreate " + e.type + " " + e.name + " (" +
+                           err.message + ")");
+    if (RawExec(to, "COMMIT")) {
+        RawExec(to, "ROLLBACK");
+        report.tables.clear();
+        report.schemaRead = false;
+    }
+    sqlite3_close_v2(from);
+    return report;
+}
 
 }  // namespace
 
@@ -341,24 +658,57 @@ std::vector<std::byte> Statement::ColumnBlob(int column) const {
 
 // --- Database ---
 
-Database::Database() {
+Database::Database() : storage_(Storage::Memory) {
     OpenInMemory();
 }
 
-Database::Database(std::filesystem::path path, int busyTimeoutMs) : path_(std::move(path)) {
+Database::Database(std::filesystem::path path, int busyTimeoutMs)
+    : path_(std::move(path)), lock_(path_.parent_path()) {
     const std::string name = path_.string();
-    const bool existed = Present(path_);
-    OpenError err = OpenFile(path_, busyTimeoutMs, &db_);
-    if (!err) return;
-
-    if (!existed) {
-        Log::Error("Database " + name + " cannot be created (" + err.message + "): " + kFallback);
+    if (lock_.HeldElsewhere()) {
+        storage_ = Storage::HeldElsewhere;
+        Log::Error("Database " + name + ": the save folder is in use by another copy of the game" +
+                   (lock_.Holder() ? " (process " + std::to_string(lock_.Holder()) + ")" : "") +
+                   "; " + kFallback);
         OpenInMemory();
         return;
     }
-    if (KeepInPlace(err.code)) {
+    const bool existed = Present(path_);
+    if (!existed) {
+        KeepOrphanCompanions(path_);
+        CreatePrivate(path_);
+    }
+    OpenError err = OpenFile(path_, busyTimeoutMs, &db_);
+    if (!err) {
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            storage_ = Storage::ReadOnly;
+            Log::Error("Database " + name + " is read-only: its saves are read, " + kSavingOff);
+        }
+        return;
+    }
+    if (!existed) {
+        Log::Error("Database " + name + " cannot be created (" + err.message + "): " + kFallback);
+        std::error_code ec;
+        // Only the empty file made above; never a file that was there.
+        if (std::filesystem::file_size(path_, ec) == 0 && !ec) std::filesystem::remove(path_, ec);
+        storage_ = Storage::Unavailable;
+        OpenInMemory();
+        return;
+    }
+    const bool busy = (err.code & 0xff) == SQLITE_BUSY || (err.code & 0xff) == SQLITE_LOCKED;
+    if (!IsCorrupt(err.code)) {
+        bool withoutWal = false;
+        // A file another connection is writing is not read around its lock.
+        if (!busy && (db_ = OpenForReading(path_, busyTimeoutMs, &withoutWal))) {
+            storage_ = Storage::ReadOnly;
+            Log::Error("Database " + name + " cannot be opened for writing (" + err.message +
+                       "); the file is kept as it is and read" +
+                       (withoutWal ? " without its -wal file" : "") + ": " + kSavingOff);
+            return;
+        }
         Log::Error("Database " + name + " cannot be opened (" + err.message +
                    "); the file is kept as it is: " + kFallback);
+        storage_ = Storage::Unavailable;
         OpenInMemory();
         return;
     }
@@ -367,21 +717,41 @@ Database::Database(std::filesystem::path path, int busyTimeoutMs) : path_(std::m
     if (!MoveAside(path_, target, failure)) {
         Log::Error("Database " + name + " cannot be opened (" + err.message +
                    ") nor moved aside (" + failure + "): " + kFallback);
+        storage_ = Storage::Unavailable;
         OpenInMemory();
         return;
     }
     movedAside_ = target;
-    Log::Error("Database " + name + " cannot be opened (" + err.message + "): moved aside to " +
-               target.string() + "; starting a fresh one");
-    err = OpenFile(path_, busyTimeoutMs, &db_);
-    if (err) {
-        Log::Error("Database " + name + " cannot be created (" + err.message + "): " + kFallback);
+    CreatePrivate(path_);
+    if (OpenError fresh = OpenFile(path_, busyTimeoutMs, &db_)) {
+        Log::Error("Database " + name + " cannot be opened (" + err.message + "): moved aside to " +
+                   target.string() + "; a fresh one cannot be created (" + fresh.message +
+                   "): " + kFallback);
+        storage_ = Storage::Unavailable;
         OpenInMemory();
+        return;
     }
+    salvage_ = SalvageInto(db_, target);
+    int64_t copied = 0;
+    std::string damaged;
+    for (const SalvagedTable& t : salvage_->tables) {
+        copied += t.copied;
+        if (!t.complete) damaged += (damaged.empty() ? "" : ", ") + t.name;
+    }
+    std::string kept = salvage_->schemaRead
+                           ? std::to_string(copied) + " readable rows of " +
+                                 std::to_string(salvage_->tables.size()) +
+                                 " tables copied into it" +
+                                 (damaged.empty() ? "" : " (rows lost in " + damaged + ")")
+                           : "nothing in it could be read";
+    Log::Error("Database " + name + " cannot be opened (" + err.message + "): moved aside to " +
+               target.string() + "; a fresh one takes its place, " + kept);
 }
 
 void Database::OpenInMemory() {
     inMemory_ = true;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
     int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     OpenError err;
     if (rc == SQLITE_OK) {

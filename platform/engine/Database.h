@@ -16,13 +16,22 @@
 //   st.BindText(4, stamp);
 //   if (st.Run()) tx.Commit();
 //
-// Opening never fails. A file that is not a database, fails PRAGMA quick_check or cannot be
-// read is renamed with its -wal and -shm files to "<name>.broken-YYYYMMDD-HHMMSS" (then "-2",
-// "-3" if taken), one error line names both paths, and a fresh database takes its place. A
-// file that is only busy (another process holds its lock), read-only, or met a full disk is
-// healthy data: it stays where it is. In those cases, and when no fresh file can be created
-// (read-only or missing folder), one error line is logged and the database lives in memory
-// for this run: the game plays on, and nothing it writes survives the process.
+// Opening never fails. Only a file that is corrupt (not a database, or PRAGMA quick_check
+// refutes it) is renamed with its -wal and -shm files to "<name>.broken-YYYYMMDD-HHMMSS"
+// (then "-2", "-3" if taken); a fresh database takes its place and every row that can still
+// be read from the moved file (every table, past damaged pages) is copied into it
+// (Salvage() says what was kept); one error line names both paths. A -wal file found without
+// its database is kept under such a name too, never replayed into a fresh file.
+// Anything else is healthy data and stays where it is: a read-only file or folder, a full
+// disk, an I/O error. Such a file is opened for reading (Storage::ReadOnly: the saves are
+// there, writes fail). A file that is busy (another connection holds its lock), cannot be read
+// at all, or cannot be created (missing folder) leaves the database in memory for this run
+// (Storage::Unavailable): the game plays on and nothing it writes survives the process. So
+// does a save folder held by another process (Storage::HeldElsewhere, see SaveFolderLock):
+// the database holds the folder's lock while it is open. New files are made 0600.
+// The connection holds the file exclusively (locking_mode=EXCLUSIVE, the WAL index in heap
+// memory): no -shm is mapped, so a full disk cannot fail the open nor fault a write through it.
+// A write that fails on a full disk fails alone (logged, false); the next one tries again.
 //
 // Errors of single statements are logged as one line with SQLite's message and the SQL text
 // (never values: those are bound) and returned as false or StepResult::Error; nothing throws.
@@ -32,15 +41,18 @@
 // `schema_versions` table. Add steps at the end, never edit a shipped one. The database's
 // own tables (`schema_versions`) follow PRAGMA user_version the same way.
 //
-// Not supported: use from more than one thread (one connection, main thread only), several
-// Database objects writing the same tables at once, creating the parent folder (see
-// PersistentData), SQL text built from values.
+// Not supported: use from more than one thread (one connection, main thread only), two
+// Database objects open on one file at once (the second finds it busy), creating the parent folder
+// (see PersistentData), SQL text built from values.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/SaveFolderLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -97,6 +109,27 @@ private:
 
 class Database {
 public:
+    enum class Storage {
+        File,           // the file, read and written
+        ReadOnly,       // the file, read only: writes fail
+        Memory,         // in memory, as asked
+        Unavailable,    // in memory: the file could not be had
+        HeldElsewhere,  // in memory: another process holds the save folder
+    };
+    struct SalvagedTable {
+        std::string name;
+        int64_t copied = 0;
+        // Rows that could not be read: 0 when the table read whole, -1 when some were lost
+        // but how many is not known (no readable index counted them).
+        int64_t lost = 0;
+        bool complete = true;
+    };
+    struct SalvageReport {
+        std::filesystem::path movedAside;
+        bool schemaRead = false;  // false: nothing could be read, every table is lost
+        std::vector<SalvagedTable> tables;
+    };
+
     // An in-memory database (tests, and the fallback when no file can be had).
     Database();
     // Opens `path`, moving a broken file aside as described above. `busyTimeoutMs` is how long
@@ -110,8 +143,13 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     // True when the data lives in memory only: asked for, or the file could not be had.
     bool InMemory() const { return inMemory_; }
+    Storage GetStorage() const { return storage_; }
+    // True when nothing written this run can reach the file.
+    bool SavingOff() const { return storage_ != Storage::File && storage_ != Storage::Memory; }
     // Where a broken file was moved this time; empty when nothing was moved.
     const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
+    // What was copied from the moved file; empty when nothing was moved.
+    const std::optional<SalvageReport>& Salvage() const { return salvage_; }
 
     Statement Prepare(std::string_view sql);
     // Fixed schema SQL only (several statements allowed); values go through Prepare and Bind.
@@ -134,7 +172,11 @@ private:
 
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
+    // Taken before the file is touched, let go after it is closed.
+    SaveFolderLock lock_;
     std::filesystem::path movedAside_;
+    std::optional<SalvageReport> salvage_;
+    Storage storage_ = Storage::File;
     bool inMemory_ = false;
 };
 

@@ -18,6 +18,16 @@ LocalizedTexts::LocalizedTexts()
           {"Downloading", "ダウンロード中"},
           {"DownloadComplete", "ダウンロードが完了しました"},
           {"NoSaveData", "セーブデータがありません"},
+          {"SavingUnavailable",
+           "データを保存できませんでした。端末の空き容量を確認してください。"
+           "次のセーブでもう一度保存します。"},
+          {"SavingOff", "セーブデータの保存先に書き込めないため、今回のプレイは保存されません。"},
+          {"SaveFolderInUse",
+           "ほかのゲームがセーブデータを使用中のため、今回のプレイは保存されません。"
+           "もう一方のゲームを終了してから起動し直してください。"},
+          {"SaveDataRecovered",
+           "セーブデータの一部が壊れていたため、読み取れたデータを復元しました。\n"
+           "復元したもの：{0}\n失われたもの：{1}"},
       } {}
 
 std::string LocalizedTexts::Get(std::string_view id) const {

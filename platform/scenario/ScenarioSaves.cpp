@@ -33,13 +33,81 @@ bool ScenarioSaves::Open(ScenarioEngine& engine, engine::Database& db) {
     else if (stored.status != SaveStatus::Empty)
         Refuse(stored, "system data");
     ApplySystemParams();
+    NoticeDatabase(db);
     if (!manager_->Ready()) engine::Log::Error("saves: the save tables are not available");
     return manager_->Ready();
+}
+
+namespace {
+
+// The player's words for what a salvage kept and lost, by the tables the game knows.
+std::string TableWords(const std::string& table) {
+    if (table == "save_records") return "セーブデータ";
+    if (table == "preferences") return "設定";
+    return "その他のデータ";
+}
+
+}  // namespace
+
+void ScenarioSaves::NoticeDatabase(const engine::Database& db) {
+    using Storage = engine::Database::Storage;
+    // Opened again on the same database (a second boot): the player was told already.
+    if (std::exchange(noticed_, &db) == &db) return;
+    if (db.GetStorage() == Storage::HeldElsewhere) {
+        notices_.push_back(
+            {std::string(kSaveFolderInUse), "the save folder is held by another process", {}});
+        savingOffTold_ = true;
+    } else if (db.SavingOff()) {
+        notices_.push_back(
+            {std::string(kSavingOff), "the database is read-only or unavailable", {}});
+        savingOffTold_ = true;
+    }
+    if (!db.Salvage()) return;
+    const engine::Database::SalvageReport& report = *db.Salvage();
+    std::vector<std::string> kept, lost;
+    if (manager_->HasAutoSave()) kept.push_back("オートセーブ");
+    std::string slots;
+    for (const SaveSlotInfo& slot : manager_->ListSlots())
+        slots += (slots.empty() ? "" : "・") + std::to_string(slot.slot);
+    if (!slots.empty()) kept.push_back("セーブ " + slots);
+    if (manager_->ReadSystemData().Ok()) kept.push_back("システムデータ");
+    for (const engine::Database::SalvagedTable& t : report.tables) {
+        if (t.name == "preferences" && t.copied > 0)
+            kept.push_back("設定 " + std::to_string(t.copied) + "件");
+        if (t.complete) continue;
+        lost.push_back(t.lost > 0 ? TableWords(t.name) + " " + std::to_string(t.lost) + "件"
+                                  : TableWords(t.name) + "の一部");
+    }
+    if (!report.schemaRead) lost.push_back("すべてのデータ");
+    auto join = [](const std::vector<std::string>& parts) {
+        std::string out;
+        for (const std::string& p : parts) out += (out.empty() ? "" : "、") + p;
+        return out.empty() ? std::string("なし") : out;
+    };
+    notices_.push_back({std::string(kSaveDataRecovered),
+                        "the damaged database was moved to " + report.movedAside.string(),
+                        {join(kept), join(lost)}});
+}
+
+bool ScenarioSaves::Written(bool ok, std::string_view what) {
+    // In memory for want of the file, a write "succeeds" but keeps nothing.
+    if (ok && db_ && !db_->SavingOff()) {
+        savingOffTold_ = false;
+        return true;
+    }
+    ++failedWrites_;
+    if (!std::exchange(savingOffTold_, true))
+        error_.OnNext({std::string(kSavingUnavailable),
+                       "saves: the " + std::string(what) + " did not reach the file",
+                       {}});
+    return false;
 }
 
 bool ScenarioSaves::Open(ScenarioEngine& engine) {
     // Destroyed after the manager that uses it (member order), and never while it is open.
     manager_.reset();
+    // The old file goes first: one connection holds it at a time.
+    ownedDb_.reset();
     ownedDb_ = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
     return Open(engine, *ownedDb_);
 }
@@ -68,7 +136,7 @@ bool ScenarioSaves::SaveSlot(int slot, std::string_view title) {
     if (!manager_) return false;
     SaveRecord record = Capture();
     record.title = std::string(title);
-    bool written = manager_->WriteSlot(slot, record);
+    bool written = Written(manager_->WriteSlot(slot, record), "save slot");
     WriteSystemData();
     return written;
 }
@@ -89,7 +157,7 @@ bool ScenarioSaves::RefreshAutoSave() {
     // would replace the player's continue point with an empty place.
     ScenarioEngine* engine = engine_.Get();
     if (!manager_ || !engine || !engine->IsPlaying()) return false;
-    return manager_->RefreshAutoSave();
+    return Written(manager_->RefreshAutoSave(), "auto-save");
 }
 
 bool ScenarioSaves::LoadAutoSave() {
@@ -190,7 +258,7 @@ bool ScenarioSaves::WriteSystemData() {
     if (!manager_) return false;
     if (ScenarioEngine* engine = engine_.Get(); engine && !engine->IsBootLoading())
         system_.params = engine->Params().Write(ParamFile::System);
-    return manager_->WriteSystemData(system_);
+    return Written(manager_->WriteSystemData(system_), "system data");
 }
 
 void ScenarioSaves::Quit() {
@@ -233,7 +301,7 @@ bool ScenarioSaves::Refuse(const SaveResult<T>& result, std::string_view where) 
 
 void ScenarioSaves::ReportError(std::string detail) {
     engine::Log::Error("saves: refused: " + detail);
-    error_.OnNext(SaveError{std::string(kUnsupportedSaveVersion), std::move(detail)});
+    error_.OnNext(SaveError{std::string(kUnsupportedSaveVersion), std::move(detail), {}});
 }
 
 void ScenarioSaves::ApplySystemParams() {

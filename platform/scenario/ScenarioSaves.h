@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Database.h"
@@ -39,14 +41,22 @@
 namespace scenario {
 
 struct SaveError {
-    std::string id;      // a localized text's id
-    std::string detail;  // for the log and bug reports, not for the player
+    std::string id;                 // a localized text's id
+    std::string detail;             // for the log and bug reports, not for the player
+    std::vector<std::string> args;  // the text's {0}, {1}... (already the player's words)
 };
 
 class ScenarioSaves : public engine::Component {
 public:
     static constexpr std::string_view kUnsupportedSaveVersion = "UnsupportedSaveVersion";
     static constexpr std::string_view kConfigKey = "ScenarioConfig";
+    // A save did not reach the file (full or read-only disk, I/O error); the next tries again.
+    static constexpr std::string_view kSavingUnavailable = "SavingUnavailable";
+    // The file is read-only or could not be had: nothing is saved this run.
+    static constexpr std::string_view kSavingOff = "SavingOff";
+    static constexpr std::string_view kSaveFolderInUse = "SaveFolderInUse";
+    // The file was damaged: {0} what was recovered, {1} what was lost.
+    static constexpr std::string_view kSaveDataRecovered = "SaveDataRecovered";
 
     ScenarioSaves();
     ~ScenarioSaves() override;
@@ -89,6 +99,12 @@ public:
     void Quit();
 
     rx::Observable<SaveError> OnSaveError() const { return error_.AsObservable(); }
+    // What the player is to be told about the database found at Open (salvaged from a damaged
+    // file, read-only, held by another copy of the game); each notice is given out once.
+    // Later faults (a save that fails) come on OnSaveError, once until a save succeeds again.
+    std::vector<SaveError> TakeNotices() { return std::exchange(notices_, {}); }
+    // Saves of this run that did not reach the file.
+    int FailedWrites() const { return failedWrites_; }
 
 protected:
     void OnApplicationPause(bool paused) override;
@@ -100,6 +116,9 @@ private:
     void ReportError(std::string detail);
     void ApplySystemParams();
     void WriteOnLeave();
+    // Counts a save that did not reach the file and tells the player once per outage.
+    bool Written(bool ok, std::string_view what);
+    void NoticeDatabase(const engine::Database& db);
 
     engine::Handle<ScenarioEngine> engine_;
     std::unique_ptr<engine::Database> ownedDb_;  // before manager_: it must outlive it
@@ -107,6 +126,10 @@ private:
     std::unique_ptr<SaveManager> manager_;
     SystemSaveData system_;
     rx::Subject<SaveError> error_;
+    std::vector<SaveError> notices_;
+    const engine::Database* noticed_ = nullptr;
+    int failedWrites_ = 0;
+    bool savingOffTold_ = false;
 };
 
 }  // namespace scenario

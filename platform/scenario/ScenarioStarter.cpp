@@ -1,6 +1,7 @@
 #include "platform/scenario/ScenarioStarter.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFormat.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/ConfigScreen.h"
 #include "platform/scenario/DownloadScreen.h"
@@ -66,6 +67,15 @@ void ApplyConfig(ScenarioEngine& engine, const ConfigSettings& config) {
 
 }  // namespace
 
+void ScenarioStarter::ShowSaveError(const SaveError& error) {
+    ScenarioUi* ui = ScenarioUi::Find(GetWorld());
+    if (!ui) return;  // ScenarioSaves has logged it
+    std::vector<engine::FormatArg> args(error.args.begin(), error.args.end());
+    std::string text = args.empty() ? ui->LocalizeText(error.id)
+                                    : engine::TextFormat::Format(ui->LocalizeText(error.id), args);
+    ui->OpenDialog1Button(text, ui->LocalizeText("Ok"), {});
+}
+
 void ScenarioStarter::WireScreens(ScenarioEngine& target) {
     wiring_.Clear();
     engine::Handle<ScenarioEngine> engineHandle(target);
@@ -73,11 +83,10 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
     if (saves) {
         saves->OnSaveError()
             .Subscribe([self = engine::Handle<ScenarioStarter>(this)](const SaveError& error) {
-                ScenarioUi* ui = self ? ScenarioUi::Find(self->GetWorld()) : nullptr;
-                if (!ui) return;  // ScenarioSaves has logged it
-                ui->OpenDialog1Button(ui->LocalizeText(error.id), ui->LocalizeText("Ok"), {});
+                if (self) self->ShowSaveError(error);
             })
             .AddTo(wiring_);
+        for (const SaveError& notice : saves->TakeNotices()) ShowSaveError(notice);
         ApplyConfig(target, saves->Config());
     }
     ScreenManager* screens = target.Screens();

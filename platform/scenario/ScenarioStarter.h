@@ -34,6 +34,8 @@
 
 namespace scenario {
 
+struct SaveError;
+
 class ScenarioEngine;
 
 class ScenarioStarter : public engine::Component {
@@ -66,6 +68,8 @@ protected:
 
 private:
     void TryBoot();
+    // A save fault or notice as a one-button dialog in the player's words.
+    void ShowSaveError(const SaveError& error);
 
     std::filesystem::path folder_;
     BootHandler bootHandler_;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FaultyVfs.h"
 #include "engine/TempFolder.h"
 #include "platform/engine/Log.h"
 
@@ -392,4 +394,205 @@ TEST(DatabaseMigrate, AppliesOnlyNewStepsAndRefusesNewerVersions) {
     EXPECT_TRUE(db.Exec("INSERT INTO n VALUES (1)"));
     LogCapture quiet;
     EXPECT_FALSE(db.Exec("INSERT INTO n2 VALUES (1)"));
+}
+
+namespace {
+
+// One page of the file, overwritten with garbage, so that SQLite finds it damaged.
+void DamagePage(const std::filesystem::path& path, int64_t pageno) {
+    std::string bytes = ReadAll(path);
+    const size_t at = static_cast<size_t>(pageno - 1) * 4096;
+    ASSERT_LE(at + 4096, bytes.size());
+    bytes.replace(at, 4096, Garbage(4096, static_cast<unsigned>(pageno)));
+    WriteAll(path, bytes);
+}
+
+// The leaf pages of a table, in key order.
+std::vector<int64_t> LeafPages(const std::filesystem::path& path, const char* table) {
+    sqlite3* db = nullptr;
+    std::vector<int64_t> out;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    std::string sql = std::string("SELECT pageno FROM dbstat WHERE name = '") + table +
+                      "' AND pagetype = 'leaf' ORDER BY path";
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW) out.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+int64_t Count(Database& db, const std::string& sql) {
+    Statement st = db.Prepare(sql);
+    return st.Step() == StepResult::Row ? st.ColumnInt64(0) : -1;
+}
+
+bool TryNote(Database& db, std::string_view text) {
+    Statement st = db.Prepare("INSERT INTO notes (text) VALUES (?)");
+    return st.BindText(1, text) && st.Run();
+}
+
+}  // namespace
+
+TEST(DatabaseRecovery, DamagedPagesAreSalvagedRowByRowIntoTheFreshFile) {
+    test::TempFolder dir;
+    const auto path = dir / "novel.db";
+    {
+        Database db(path);
+        ASSERT_TRUE(
+            db.Migrate("kv", {"CREATE TABLE rows (id INTEGER PRIMARY KEY, text TEXT)",
+                              "CREATE TABLE kv (key TEXT PRIMARY KEY, value) WITHOUT ROWID"}));
+        Transaction tx(db);
+        Statement row = db.Prepare("INSERT INTO rows (text) VALUES (?)");
+        Statement kv = db.Prepare("INSERT INTO kv VALUES (?, ?)");
+        for (int i = 0; i < 900; ++i) {
+            ASSERT_TRUE(row.BindText(1, std::string(200, static_cast<char>('a' + i % 26))));
+            ASSERT_TRUE(row.Run());
+            char key[16];
+            std::snprintf(key, sizeof key, "key%04d", i);
+            ASSERT_TRUE(kv.BindText(1, key));
+            ASSERT_TRUE(kv.BindInt64(2, i));
+            ASSERT_TRUE(kv.Run());
+        }
+        ASSERT_TRUE(tx.Commit());
+    }
+    // Two damaged leaves of the rowid table (rows between them are readable) and one of the
+    // other.
+    const std::vector<int64_t> rowLeaves = LeafPages(path, "rows");
+    const std::vector<int64_t> kvLeaves = LeafPages(path, "kv");
+    ASSERT_GE(rowLeaves.size(), 10u);
+    ASSERT_GE(kvLeaves.size(), 3u);
+    DamagePage(path, rowLeaves[2]);
+    DamagePage(path, rowLeaves[6]);
+    DamagePage(path, kvLeaves[kvLeaves.size() / 2]);
+    const std::string damaged = ReadAll(path);
+
+    LogCapture log;
+    Database db(path);
+    ASSERT_FALSE(db.MovedAsidePath().empty());
+    EXPECT_EQ(ReadAll(db.MovedAsidePath()), damaged);
+    ASSERT_TRUE(db.Salvage().has_value());
+    const Database::SalvageReport& report = *db.Salvage();
+    EXPECT_TRUE(report.schemaRead);
+    EXPECT_EQ(log.ErrorCount(), 1u);
+
+    const int64_t rows = Count(db, "SELECT count(*) FROM rows");
+    const int64_t keys = Count(db, "SELECT count(*) FROM kv");
+    // A leaf holds about 17 of these rows and a few hundred keys: only those are gone.
+    EXPECT_GE(rows, 900 - 2 * 20);
+    EXPECT_LT(rows, 900);
+    EXPECT_GT(keys, 0);
+    EXPECT_LT(keys, 900);
+    EXPECT_EQ(Count(db, "SELECT count(*) FROM rows WHERE id > 880"), 20)
+        << "rows after the last damage";
+    EXPECT_GT(Count(db, "SELECT count(*) FROM kv WHERE key > 'key0890'"), 0);
+    EXPECT_GT(Count(db, "SELECT count(*) FROM kv WHERE key < 'key0010'"), 0);
+    for (const Database::SalvagedTable& t : report.tables) {
+        SCOPED_TRACE(t.name);
+        if (t.name == "rows") {
+            EXPECT_FALSE(t.complete);
+            EXPECT_EQ(t.copied, rows);
+        } else if (t.name == "kv") {
+            EXPECT_FALSE(t.complete);
+            EXPECT_EQ(t.copied, keys);
+            EXPECT_EQ(t.lost, -1) << "no index to count what was there";
+        } else {
+            EXPECT_EQ(t.name, "schema_versions");
+            EXPECT_TRUE(t.complete);
+        }
+    }
+    EXPECT_EQ(report.tables.size(), 3u);
+    // The salvaged versions keep the migrations from running again over the copied tables.
+    EXPECT_EQ(db.SchemaVersion("kv"), 2);
+    EXPECT_EQ(PragmaText(db, "PRAGMA integrity_check"), "ok");
+}
+
+TEST(DatabaseRecovery, AWalWithoutItsDatabaseIsKeptNotDropped) {
+    struct Case {
+        const char* name;
+        bool earlierMove;  // a moved-aside file that lacks its -wal (a move cut short)
+    };
+    for (const Case& c : {Case{"alone", false}, Case{"beside the moved-aside file", true}}) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        const auto path = dir / "novel.db";
+        const auto earlier = dir / "novel.db.broken-20250101-000000";
+        if (c.earlierMove) WriteAll(earlier, "earlier main file");
+        WriteAll(dir / "novel.db-wal", "orphan wal bytes");
+        LogCapture log;
+        Database db(path);
+        EXPECT_FALSE(db.InMemory());
+        EXPECT_EQ(log.ErrorCount(), 1u);
+        std::vector<std::filesystem::path> kept;
+        for (const auto& f : BrokenFiles(dir.Path())) {
+            if (f.string().ends_with("-wal")) kept.push_back(f);
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadAll(kept[0]), "orphan wal bytes");
+        EXPECT_TRUE(log.Contains(kept[0].string()));
+        if (c.earlierMove) {
+            EXPECT_EQ(kept[0], earlier.string() + "-wal");
+        }
+    }
+}
+
+TEST(DatabaseOpen, NewFilesAreTheOwnersAlone) {
+    test::TempFolder dir;
+    const auto path = dir / "novel.db";
+    Database db(path);
+    AddNote(db, "x");
+    for (const auto& p : {path, std::filesystem::path(path.string() + "-wal")}) {
+        SCOPED_TRACE(p.string());
+        ASSERT_TRUE(std::filesystem::exists(p));
+        EXPECT_EQ(std::filesystem::status(p).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+}
+
+TEST(DatabaseFaults, FullOrReadOnlyDiskKeepsTheSavesAndTheNextWriteTriesAgain) {
+    struct Case {
+        const char* name;
+        bool full;
+        bool readOnly;
+        Database::Storage storage;
+    };
+    const std::vector<Case> cases = {
+        {"nearly full disk (the -shm cannot grow, writes fail)", true, false,
+         Database::Storage::File},
+        {"read-only folder and file", false, true, Database::Storage::ReadOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        const auto path = dir / "novel.db";
+        {
+            Database db(path);
+            AddNote(db, "kept");
+        }
+        LogCapture log;
+        {
+            test::FaultyVfs vfs;
+            vfs.diskFull = c.full;
+            vfs.readOnly = c.readOnly;
+            Database db(path);
+            EXPECT_EQ(db.GetStorage(), c.storage);
+            EXPECT_TRUE(db.MovedAsidePath().empty());
+            EXPECT_TRUE(BrokenFiles(dir.Path()).empty());
+            EXPECT_EQ(Notes(db), std::vector<std::string>{"kept"}) << "the saves are read";
+            EXPECT_FALSE(TryNote(db, "refused"));
+            if (c.full) {
+                EXPECT_GT(vfs.refusedWrites, 0);
+                // Space is back: the same connection writes again.
+                vfs.diskFull = false;
+                EXPECT_TRUE(TryNote(db, "after"));
+            } else {
+                EXPECT_TRUE(db.SavingOff());
+            }
+        }
+        Database db(path);
+        EXPECT_EQ(db.GetStorage(), Database::Storage::File);
+        EXPECT_EQ(Notes(db), c.full ? (std::vector<std::string>{"kept", "after"})
+                                    : std::vector<std::string>{"kept"});
+        EXPECT_TRUE(BrokenFiles(dir.Path()).empty());
+    }
 }

@@ -132,43 +132,40 @@ TEST(PreferenceStore, DeletesAreStoredToo) {
 TEST(PreferenceStore, RefusedWriteIsReportedAndReadsKeepTheStoredValue) {
     test::TempFolder dir;
     const auto path = dir / "novel.db";
-    Database db(path, 20);
-    PreferenceStore prefs(db);
-    ASSERT_TRUE(prefs.SetInt("k", 1));
-    ASSERT_TRUE(prefs.SetFloat("f", 1.5f));
-
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
+        Database db(path, 20);
+        PreferenceStore prefs(db);
+        ASSERT_TRUE(prefs.SetInt("k", 1));
+        ASSERT_TRUE(prefs.SetFloat("f", 1.5f));
+
+        // The store's connection holds the file: another one cannot slip a write in between.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) & 0xff,
+                  SQLITE_BUSY);
+        sqlite3_close(other);
+        EXPECT_TRUE(prefs.SetInt("k", 2));
+
+        // Failing inside the transaction rather than at its start: a full disk.
+        ASSERT_TRUE(prefs.SetString("s", "small"));
+        ASSERT_TRUE(db.Exec("PRAGMA max_page_count = 1"));  // clamps to the pages in use
+        {
+            LogCapture log;
+            EXPECT_FALSE(prefs.SetString("s", std::string(100000, 'x')));
+            EXPECT_EQ(log.ErrorCount(), 1u);
+            EXPECT_TRUE(log.Contains("full"));
+            EXPECT_EQ(prefs.GetString("s"), "small");
+        }
+        ASSERT_TRUE(db.Exec("PRAGMA max_page_count = 1073741823"));
+
         LogCapture log;
-        EXPECT_FALSE(prefs.SetInt("k", 2));
+        EXPECT_FALSE(prefs.SetFloat("f", std::nanf("")));
         EXPECT_EQ(log.ErrorCount(), 1u);
-        EXPECT_TRUE(log.Contains("locked"));
-        EXPECT_EQ(prefs.GetInt("k"), 1);
+        EXPECT_EQ(prefs.GetFloat("f"), 1.5f);
+
+        // The store is not stuck after a refusal.
+        EXPECT_TRUE(prefs.SetInt("k", 3));
     }
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-
-    // Failing inside the transaction rather than at its start: a full disk.
-    ASSERT_TRUE(prefs.SetString("s", "small"));
-    ASSERT_TRUE(db.Exec("PRAGMA max_page_count = 1"));  // clamps to the pages in use
-    {
-        LogCapture log;
-        EXPECT_FALSE(prefs.SetString("s", std::string(100000, 'x')));
-        EXPECT_EQ(log.ErrorCount(), 1u);
-        EXPECT_TRUE(log.Contains("full"));
-        EXPECT_EQ(prefs.GetString("s"), "small");
-    }
-    ASSERT_TRUE(db.Exec("PRAGMA max_page_count = 1073741823"));
-
-    LogCapture log;
-    EXPECT_FALSE(prefs.SetFloat("f", std::nanf("")));
-    EXPECT_EQ(log.ErrorCount(), 1u);
-    EXPECT_EQ(prefs.GetFloat("f"), 1.5f);
-
-    // The store is not stuck after a refusal.
-    EXPECT_TRUE(prefs.SetInt("k", 3));
     Database again(path);
     PreferenceStore reopened(again);
     EXPECT_EQ(reopened.GetInt("k"), 3);

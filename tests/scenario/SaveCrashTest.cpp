@@ -242,3 +242,65 @@ TEST(SaveCrashTest, KilledWritersLoseAtMostTheWriteInFlight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveFolderTest, ASecondProcessIsRefusedTheFolderUntilTheFirstEnds) {
+    test::TempFolder dir;
+    const auto path = dir / "novel.db";
+    engine::LogCapture log;
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        {
+            engine::Database db(path);
+            SaveManager saves(db);
+            SystemSaveData data;
+            data.MarkSeen("ev_first");
+            if (db.GetStorage() != engine::Database::Storage::File || !saves.WriteSystemData(data))
+                _exit(3);
+            char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1) _exit(4);
+            // Holds the folder until the parent lets go of the pipe.
+            while (::read(release[0], &byte, 1) > 0) {
+            }
+        }
+        _exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the first process did not open the saves";
+    {
+        engine::Database db(path);
+        EXPECT_EQ(db.GetStorage(), engine::Database::Storage::HeldElsewhere);
+        EXPECT_TRUE(db.SavingOff());
+        EXPECT_TRUE(log.Contains("in use by another copy of the game (process " +
+                                 std::to_string(child) + ")"));
+        SaveManager saves(db);
+        SystemSaveData mine;
+        mine.MarkSeen("ev_second");
+        saves.WriteSystemData(mine);  // goes nowhere: the first process's record stays whole
+    }
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ::close(ready[0]);
+
+    engine::Database db(path);
+    EXPECT_EQ(db.GetStorage(), engine::Database::Storage::File);
+    SaveManager saves(db);
+    auto stored = saves.ReadSystemData();
+    ASSERT_TRUE(stored.Ok()) << stored.error;
+    EXPECT_TRUE(stored.value->IsSeen("ev_first"));
+    EXPECT_FALSE(stored.value->IsSeen("ev_second"));
+}
+
+}  // namespace

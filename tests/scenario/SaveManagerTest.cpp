@@ -44,6 +44,7 @@ class SaveManagerTest : public ::testing::Test {
 protected:
     void Open() {
         saves_.reset();
+        db_.reset();  // the file is held by one connection at a time
         db_ = std::make_unique<engine::Database>(dir_ / "novel.db");
         saves_ = std::make_unique<SaveManager>(*db_);
         ASSERT_TRUE(saves_->Ready());

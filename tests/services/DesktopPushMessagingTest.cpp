@@ -53,6 +53,7 @@ TEST_F(DesktopPushMessagingTest, TheTokenIsStableAcrossRestartsLocalToTheSaveAnd
     EXPECT_EQ(TokenOf(*push_), token) << "again on a second Initialize";
 
     push_.reset();
+    db_.reset();  // the file is held by one connection at a time
     db_ = std::make_unique<engine::Database>(folder_ / "novel.db");
     push_ = std::make_unique<DesktopPushMessaging>(*db_, folder_ / "push-inbox");
     EXPECT_EQ(TokenOf(*push_), token);

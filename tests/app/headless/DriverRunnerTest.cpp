@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TinyGame.h"
+#include "engine/FaultyVfs.h"
 
 #include <algorithm>
 #include <fstream>
@@ -169,6 +170,73 @@ TEST_F(DriverRunnerTest, RestartKeepsTheSavesAndMovesTheWallClock) {
     // A new run on the same folder is a new process: the system data is still there.
     DriverRunner again(Options());
     EXPECT_EQ(Run("expect Cleared true\n", again), 0) << again.Failure();
+}
+
+TEST_F(DriverRunnerTest, ASaveThatFailsIsToldToThePlayerAndMakesTheRunStatusThree) {
+    {
+        DriverRunner runner(Options());
+        ASSERT_EQ(Run("start Start\nset Cleared true\n", runner), 0) << runner.Failure();
+    }
+    engine::LogCapture log;
+    test::FaultyVfs vfs;
+    vfs.diskFull = true;
+    {
+        DriverRunner runner(Options());
+        // The pause writes the system data; the disk refuses it.
+        EXPECT_EQ(Run("expect Cleared true\npause 1\npause 1\n", runner), 3) << All(runner);
+        EXPECT_NE(runner.Failure().find("did not reach the save folder"), std::string::npos)
+            << runner.Failure();
+        const auto& lines = runner.GetTranscript().Lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("dialog: データを保存できませんでした") !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << "told once, not at every failed save\n"
+            << All(runner);
+        EXPECT_GT(vfs.refusedWrites, 0);
+    }
+    vfs.diskFull = false;
+    DriverRunner again(Options());
+    EXPECT_EQ(Run("expect Cleared true\npause 1\n", again), 0) << again.Failure();
+}
+
+TEST_F(DriverRunnerTest, ADamagedSaveFileIsSalvagedAndThePlayerToldOnce) {
+    {
+        DriverRunner runner(Options());
+        ASSERT_EQ(Run("start Start\nset Cleared true\npause 1\n", runner), 0) << runner.Failure();
+    }
+    const std::filesystem::path db = saves_.Path() / "novel.db";
+    {
+        std::fstream file(db, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(2 * 4096);
+        for (int i = 0; i < 4096; ++i) file.put(static_cast<char>(i * 37 + 11));
+    }
+    engine::LogCapture log;
+    DriverRunner runner(Options());
+    // The message is the dialog's text; `expect-dialog` knows the game's dialogs only.
+    int status =
+        Run("expect-text 読み取れたデータを復元しました\n"
+            "expect-text 復元したもの：オートセーブ\n"
+            "expect-text 失われたもの：\n"
+            "tap OK\n"
+            "restart\n"
+            "expect-no-text 復元\n",
+            runner);
+    EXPECT_EQ(status, 0) << runner.Failure() << "\n" << All(runner);
+    const auto& lines = runner.GetTranscript().Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("dialog: セーブデータの一部が壊れていた") !=
+                                       std::string::npos;
+                            }),
+              1)
+        << All(runner);
+    bool moved = false;
+    for (const auto& e : std::filesystem::directory_iterator(saves_.Path()))
+        moved = moved || e.path().filename().string().starts_with("novel.db.broken-");
+    EXPECT_TRUE(moved);
 }
 
 TEST_F(DriverRunnerTest, ScriptedServicesAnswerOnTheVirtualClock) {
