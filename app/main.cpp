@@ -77,7 +77,8 @@ constexpr const char* kRunHelp =
 
 constexpr const char* kLintHelp =
     "novel lint: checks every sheet, label, command and parameter name of the data folder;\n"
-    "prints file:line: message lines, exit status 1 if there are any.\n";
+    "prints file:line: message lines and a closing line with their count, exit status 1 if\n"
+    "there are any.\n";
 
 fs::path ExecutableFolder() {
     std::error_code ec;
@@ -334,6 +335,12 @@ int main(int argc, char** argv) {
         app::GameSession::RegisterAllTypes();  // the game's own types too, once it has them
         std::vector<std::string> problems = scenario::Lint::CheckFolder(a->game.dataFolder);
         for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
+        const std::string folder = a->game.dataFolder.string();
+        if (problems.empty())
+            std::printf("novel lint: %s: no problems\n", folder.c_str());
+        else
+            std::printf("novel lint: %s: %zu problem%s\n", folder.c_str(), problems.size(),
+                        problems.size() == 1 ? "" : "s");
         return problems.empty() ? 0 : 1;
     }
     if (command == "play") return Play(*a);
