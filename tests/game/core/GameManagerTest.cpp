@@ -55,11 +55,7 @@ public:
 
 class GameManagerTest : public ::testing::Test {
 protected:
-    GameManagerTest() { services::Services::SetNotifications(&notes); }
-    ~GameManagerTest() override {
-        subscriptions.clear();
-        services::Services::SetNotifications(nullptr);
-    }
+    ~GameManagerTest() override { subscriptions.clear(); }
 
     void CreateEngine() {
         engine = &host.GetWorld()
@@ -108,6 +104,7 @@ protected:
     engine::VirtualHost host{At(12, 0, 0)};
     engine::LogCapture log;
     RecordingNotifications notes;
+    engine::Installed<services::LocalNotifications> notesInstalled{host.GetWorld(), notes};
     scenario::ScenarioEngine* engine = nullptr;
     GameManager* gm = nullptr;
     Ints moneySeen;
@@ -176,7 +173,7 @@ TEST_F(GameManagerTest, LongAbsenceRefillsWholeIntervals) {
         SCOPED_TRACE(c.minutesAway);
         engine::VirtualHost caseHost{At(12, 0, 0)};
         RecordingNotifications caseNotes;
-        services::Services::SetNotifications(&caseNotes);
+        engine::Installed<services::LocalNotifications> installed(caseHost.GetWorld(), caseNotes);
         auto& e = caseHost.GetWorld()
                       .CreateObject("ScenarioEngine")
                       .AddComponent<scenario::ScenarioEngine>();
@@ -198,7 +195,6 @@ TEST_F(GameManagerTest, LongAbsenceRefillsWholeIntervals) {
         EXPECT_EQ(*e.Params().GetString("StaminaTime"), c.stamp);
         EXPECT_EQ(timer, c.timer);
         EXPECT_EQ(caseNotes.calls, c.calls);
-        services::Services::SetNotifications(&notes);
     }
 }
 
