@@ -1,5 +1,7 @@
 #include "game/dialogs/DialogTemplateCache.h"
 
+#include <unordered_map>
+
 #include "platform/engine/Handle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -20,27 +22,47 @@ bool Usable(const engine::SceneObject* parent) {
     return parent && !parent->IsDestroying();
 }
 
+// What one World's dialog classes have loaded, by their cache.
+struct LoadedDialogTemplates {
+    struct Entry {
+        uint64_t serial = 0;  // of the Resources it came from
+        std::shared_ptr<const engine::Template> loaded;
+        uint64_t reportedSerial = 0;
+    };
+    std::unordered_map<const DialogTemplateCache*, Entry> byCache;
+};
+
 }  // namespace
 
 DialogTemplateCache::TemplatePtr DialogTemplateCache::Cached() const {
+    engine::World* world = engine::World::Current();
     engine::Resources* resources = engine::Resources::Current();
-    if (!resources || resources->Serial() != serial_) return nullptr;
-    return template_;
+    if (!world || !resources) return nullptr;
+    auto* loaded = world->Context().Find<LoadedDialogTemplates>();
+    if (!loaded) return nullptr;
+    auto it = loaded->byCache.find(this);
+    if (it == loaded->byCache.end() || it->second.serial != resources->Serial()) return nullptr;
+    return it->second.loaded;
 }
 
-bool DialogTemplateCache::Accept(const TemplatePtr& loaded, uint64_t serial) {
+bool DialogTemplateCache::Accept(const TemplatePtr& loaded, uint64_t serial) const {
     // Null: Resources has already said why, once for the run.
     if (!loaded) return false;
+    engine::World* world = engine::World::Current();
+    LoadedDialogTemplates::Entry* entry =
+        world ? &world->Context().Get<LoadedDialogTemplates>().byCache[this] : nullptr;
     if (!rootCheck_(*loaded)) {
-        if (reportedSerial_ != serial) {
-            reportedSerial_ = serial;
+        if (!entry || entry->reportedSerial != serial) {
+            if (entry) entry->reportedSerial = serial;
             engine::Log::Error(path_ + ": the template's root has no " + componentName_ +
                                "; no dialog is shown");
         }
         return false;
     }
-    serial_ = serial;
-    template_ = loaded;
+    if (entry) {
+        entry->serial = serial;
+        entry->loaded = loaded;
+    }
     return true;
 }
 
