@@ -1,6 +1,6 @@
 #include "game/dialogs/DialogTemplateCache.h"
 
-#include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Log.h"
@@ -22,27 +22,41 @@ bool Usable(const engine::SceneObject* parent) {
     return parent && !parent->IsDestroying();
 }
 
-// What one World's dialog classes have loaded, by their cache.
+// What one World's dialog classes have loaded, by their cache (a handful: a list is faster
+// than a hash).
 struct LoadedDialogTemplates {
     struct Entry {
+        const DialogTemplateCache* cache = nullptr;
         uint64_t serial = 0;  // of the Resources it came from
         std::shared_ptr<const engine::Template> loaded;
         uint64_t reportedSerial = 0;
     };
-    std::unordered_map<const DialogTemplateCache*, Entry> byCache;
+    std::vector<Entry> entries;
+
+    Entry* Find(const DialogTemplateCache* cache) {
+        for (Entry& e : entries)
+            if (e.cache == cache) return &e;
+        return nullptr;
+    }
+    Entry& Of(const DialogTemplateCache* cache) {
+        if (Entry* e = Find(cache)) return *e;
+        entries.push_back(Entry{cache, 0, nullptr, 0});
+        return entries.back();
+    }
 };
 
 }  // namespace
 
 DialogTemplateCache::TemplatePtr DialogTemplateCache::Cached() const {
     engine::World* world = engine::World::Current();
-    engine::Resources* resources = engine::Resources::Current();
-    if (!world || !resources) return nullptr;
-    auto* loaded = world->Context().Find<LoadedDialogTemplates>();
-    if (!loaded) return nullptr;
-    auto it = loaded->byCache.find(this);
-    if (it == loaded->byCache.end() || it->second.serial != resources->Serial()) return nullptr;
-    return it->second.loaded;
+    if (!world) return nullptr;
+    const engine::WorldContext& context = world->Context();
+    auto* resources = context.Find<engine::Resources>();
+    auto* loaded = context.Find<LoadedDialogTemplates>();
+    if (!resources || !loaded) return nullptr;
+    const LoadedDialogTemplates::Entry* entry = loaded->Find(this);
+    if (!entry || entry->serial != resources->Serial()) return nullptr;
+    return entry->loaded;
 }
 
 bool DialogTemplateCache::Accept(const TemplatePtr& loaded, uint64_t serial) const {
@@ -50,7 +64,7 @@ bool DialogTemplateCache::Accept(const TemplatePtr& loaded, uint64_t serial) con
     if (!loaded) return false;
     engine::World* world = engine::World::Current();
     LoadedDialogTemplates::Entry* entry =
-        world ? &world->Context().Get<LoadedDialogTemplates>().byCache[this] : nullptr;
+        world ? &world->Context().Get<LoadedDialogTemplates>().Of(this) : nullptr;
     if (!rootCheck_(*loaded)) {
         if (!entry || entry->reportedSerial != serial) {
             if (entry) entry->reportedSerial = serial;

@@ -7,9 +7,13 @@
 #include "platform/engine/Time.h"
 
 namespace engine {
+namespace {
+constexpr char kWorldKind = 0;
+}
 
 World::World(const WallClock* wallClock)
-    : alive_(*this),
+    : rx::FrameContext(&kWorldKind),
+      alive_(*this),
       wallClock_(wallClock),
       pointer_(std::make_unique<PointerDispatcher>()),
       survivors_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
@@ -30,7 +34,8 @@ World::~World() {
 }
 
 World* World::Current() {
-    return dynamic_cast<World*>(rx::FrameContext::Current());
+    rx::FrameContext* current = rx::FrameContext::Current();
+    return current && current->Kind() == &kWorldKind ? static_cast<World*>(current) : nullptr;
 }
 
 Scene& World::CreateScene(std::string name) {

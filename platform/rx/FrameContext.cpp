@@ -14,7 +14,10 @@ thread_local Innermost innermost;
 
 }  // namespace
 
-FrameContext::FrameContext() : scheduler_(std::make_unique<FrameScheduler>()) {}
+FrameContext::FrameContext() : FrameContext(nullptr) {}
+
+FrameContext::FrameContext(const void* kind)
+    : scheduler_(std::make_unique<FrameScheduler>()), kind_(kind) {}
 
 FrameContext::~FrameContext() {
     if (openScopes_ > 0)

@@ -32,6 +32,9 @@ public:
 
     FrameScheduler& Scheduler() { return *scheduler_; }
     const FrameScheduler& Scheduler() const { return *scheduler_; }
+    // What kind of loop this is, for the layer that made it (the engine tells a World by it
+    // without a dynamic_cast on every lookup); null for a bare loop.
+    const void* Kind() const { return kind_; }
 
     class Scope {
     public:
@@ -45,8 +48,12 @@ public:
         Scope* outer_;
     };
 
+protected:
+    explicit FrameContext(const void* kind);
+
 private:
     std::unique_ptr<FrameScheduler> scheduler_;
+    const void* kind_ = nullptr;
     size_t openScopes_ = 0;
 };
 
