@@ -65,48 +65,50 @@ struct GameSession::State {
     std::unique_ptr<engine::Database> db;
     // PlayerPrefs' store for the game's code (the time-stamp commands, dialogs).
     std::unique_ptr<engine::PreferenceStore> prefs;
+    std::optional<engine::Installed<engine::PreferenceStore>> prefsInstalled;
     std::unique_ptr<engine::Resources> resources;
     std::optional<scenario::Manifest> manifest;
     engine::Handle<scenario::ScenarioEngine> engine;
     bool started = false;
-    // The desktop services this session installed (none where the host brought its own);
-    // after `db`, so they go before it.
+    // The desktop services this session installed in the World (none where the host brought
+    // its own); after `db`, so they go before it, and each install before what it lends.
     std::unique_ptr<services::DesktopLocalNotifications> notifications;
     std::unique_ptr<services::DesktopAnalytics> analytics;
     std::unique_ptr<services::DesktopPushMessaging> push;
+    std::optional<engine::Installed<services::LocalNotifications>> notificationsInstalled;
+    std::optional<engine::Installed<services::Analytics>> analyticsInstalled;
+    std::optional<engine::Installed<services::PushMessaging>> pushInstalled;
+    std::optional<engine::Installed<services::AdClientFactory>> adFactoryInstalled;
     rx::Subscription servicePoll;
-    bool ownsAdFactory = false;
     services::DesktopAdClient::Settings adSettings;
 
     void InstallServices(engine::World& world);
     void PollServices(engine::DateTime now);
-    void UninstallServices();
 };
 
 void GameSession::State::InstallServices(engine::World& world) {
-    if (!services::Services::HasNotifications()) {
+    engine::WorldContext& context = world.Context();
+    if (!context.Find<services::LocalNotifications>()) {
         notifications = std::make_unique<services::DesktopLocalNotifications>(*db);
-        services::Services::SetNotifications(notifications.get());
+        notificationsInstalled.emplace(world, *notifications);
     }
-    if (!services::Services::HasAnalytics()) {
+    if (!context.Find<services::Analytics>()) {
         analytics = std::make_unique<services::DesktopAnalytics>(*db);
-        services::Services::SetAnalytics(analytics.get());
+        analyticsInstalled.emplace(world, *analytics);
     }
-    if (!services::Services::HasPush()) {
+    if (!context.Find<services::PushMessaging>()) {
         push = std::make_unique<services::DesktopPushMessaging>(
             *db, engine::PersistentData::Path() / services::DesktopPushMessaging::kInboxFolder);
-        services::Services::SetPush(push.get());
+        pushInstalled.emplace(world, *push);
     }
-    if (!services::Services::HasAdClientFactory()) {
+    if (!context.Find<services::AdClientFactory>()) {
         // The stand-in adverts are drawn with the engine's widgets, so they show in the
         // window and in a headless play alike.
-        services::Services::SetAdClientFactory(
-            [settings = adSettings]() -> std::unique_ptr<services::AdClient> {
-                engine::World* current = engine::World::Current();
-                if (!current) return nullptr;
-                return std::make_unique<services::DesktopAdClient>(*current, settings);
-            });
-        ownsAdFactory = true;
+        adFactoryInstalled.emplace(
+            world, std::make_unique<services::AdClientFactory>(services::AdClientFactory{
+                       [&world, settings = adSettings]() -> std::unique_ptr<services::AdClient> {
+                           return std::make_unique<services::DesktopAdClient>(world, settings);
+                       }}));
     }
     if (!notifications && !push) return;
     // What fell due while the game was closed shows at once, the rest within a second.
@@ -120,17 +122,6 @@ void GameSession::State::PollServices(engine::DateTime now) {
     if (push) push->Poll(now);
 }
 
-// Only our own: a host may have replaced one meanwhile.
-void GameSession::State::UninstallServices() {
-    servicePoll.Dispose();
-    if (notifications && &services::Services::Notifications() == notifications.get())
-        services::Services::SetNotifications(nullptr);
-    if (analytics && &services::Services::Events() == analytics.get())
-        services::Services::SetAnalytics(nullptr);
-    if (push && &services::Services::Push() == push.get()) services::Services::SetPush(nullptr);
-    if (ownsAdFactory) services::Services::SetAdClientFactory(nullptr);
-}
-
 GameSession::GameSession(engine::World& world, GameOptions options)
     : world_(world), options_(std::move(options)), state_(std::make_unique<State>()) {}
 
@@ -139,7 +130,6 @@ GameSession::~GameSession() {
     // objects may outlive us until the host destroys it.
     if (scenario::ScenarioSaves* saves = Saves()) saves->Close();
     if (scenario::ScenarioEngine* engine = Engine()) engine->SetDatabase(nullptr);
-    state_->UninstallServices();
 }
 
 void GameSession::RegisterTypes(std::function<void(engine::ComponentRegistry&)> hook) {
@@ -172,10 +162,11 @@ bool GameSession::Start(std::string* error) {
     engine::PersistentData::SetPath(options_.saveFolder);
     state_->db = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
     state_->prefs = std::make_unique<engine::PreferenceStore>(*state_->db);
+    state_->prefsInstalled.emplace(world_, *state_->prefs);
     state_->adSettings = options_.ads;
     state_->InstallServices(world_);
     state_->resources =
-        std::make_unique<engine::Resources>(data / manifest.templatesFolder, world_.Scheduler());
+        std::make_unique<engine::Resources>(data / manifest.templatesFolder, world_);
     state_->started = true;
 
     if (manifest.startScene.empty()) {

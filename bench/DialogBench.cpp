@@ -60,7 +60,7 @@ public:
         Scripts::RegisterDialogComponents(registry_);
         std::filesystem::create_directories(folder_ / "Prefabs");
         std::ofstream(folder_ / "Prefabs/Dialog.json") << kDialog;
-        resources_ = std::make_unique<engine::Resources>(folder_, world.Scheduler(), registry_);
+        resources_ = std::make_unique<engine::Resources>(folder_, world, registry_);
     }
     ~Run() {
         resources_.reset();

@@ -20,10 +20,10 @@ void BM_TickWithTheStaminaClockRunning(benchmark::State& state) {
     const bool withManager = state.range(0) != 0;
     engine::LogCapture quiet;
     services::ScriptedLocalNotifications notes;
-    services::Services::SetNotifications(&notes);
     const DateTime start = DateTime::FromParts(2026, 12, 23, 12, 0, 0);
     {
         engine::VirtualHost host(start);
+        engine::Installed<services::LocalNotifications> installed(host.GetWorld(), notes);
         auto& e =
             host.GetWorld().CreateObject("ScenarioEngine").AddComponent<scenario::ScenarioEngine>();
         scenario::ScenarioParams params;
@@ -49,7 +49,6 @@ void BM_TickWithTheStaminaClockRunning(benchmark::State& state) {
             }
         }
     }
-    services::Services::SetNotifications(nullptr);
 }
 BENCHMARK(BM_TickWithTheStaminaClockRunning)->Arg(0)->Arg(1);
 

@@ -3,7 +3,7 @@
 // presents the share the desktop way, the text to the clipboard and the picture saved.
 //
 //   app::DesktopAndroidBridge bridge;          // SDL's video must be up for the clipboard
-//   services::Services::SetBridge(&bridge);
+//   engine::Installed<services::AndroidBridge> installed(world, bridge);
 //   SNS::TwitterView::Share("ほしふるソラネ", url, picture);
 //   // log: share: text to the clipboard ("ほしふるソラネ\t..."), picture
 //   <save>/shares/share-...png

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -141,29 +142,14 @@ private:
 };
 
 // The share, the store page and the screenshot of the window run, for as long as it runs;
-// a service already installed (a test's) stays, and only our own are taken away again.
+// a service already installed in the World (a test's) stays.
 class WindowServices {
 public:
     explicit WindowServices(engine::World& world) : capture_([&world] { return &world; }) {
-        if (!services::Services::HasBridge()) {
-            services::Services::SetBridge(&bridge_);
-            ownBridge_ = true;
-        }
-        if (!services::Services::HasUrls()) {
-            services::Services::SetUrls(&urls_);
-            ownUrls_ = true;
-        }
-        if (!services::Services::HasCapture()) {
-            services::Services::SetCapture(&capture_);
-            ownCapture_ = true;
-        }
-    }
-    ~WindowServices() {
-        if (ownBridge_ && &services::Services::Bridge() == &bridge_)
-            services::Services::SetBridge(nullptr);
-        if (ownUrls_ && &services::Services::Urls() == &urls_) services::Services::SetUrls(nullptr);
-        if (ownCapture_ && &services::Services::Capture() == &capture_)
-            services::Services::SetCapture(nullptr);
+        engine::WorldContext& context = world.Context();
+        if (!context.Find<services::AndroidBridge>()) bridgeInstalled_.emplace(world, bridge_);
+        if (!context.Find<services::UrlOpener>()) urlsInstalled_.emplace(world, urls_);
+        if (!context.Find<services::ScreenCapture>()) captureInstalled_.emplace(world, capture_);
     }
     WindowServices(const WindowServices&) = delete;
     WindowServices& operator=(const WindowServices&) = delete;
@@ -172,9 +158,9 @@ private:
     DesktopAndroidBridge bridge_;
     SdlUrlOpener urls_;
     RenderedScreenCapture capture_;
-    bool ownBridge_ = false;
-    bool ownUrls_ = false;
-    bool ownCapture_ = false;
+    std::optional<engine::Installed<services::AndroidBridge>> bridgeInstalled_;
+    std::optional<engine::Installed<services::UrlOpener>> urlsInstalled_;
+    std::optional<engine::Installed<services::ScreenCapture>> captureInstalled_;
 };
 
 }  // namespace

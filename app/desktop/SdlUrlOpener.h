@@ -2,7 +2,7 @@
 // Opens web addresses with the desktop's opener (the browser) through SDL_OpenURL.
 //
 //   app::SdlUrlOpener urls;
-//   services::Services::SetUrls(&urls);
+//   engine::Installed<services::UrlOpener> installed(world, urls);
 //
 // Open returns false, with one error line, when SDL reports a failure (no opener installed).
 // SDL hands the address to the system and does not wait, so true means "handed over".

@@ -114,15 +114,6 @@ DriverRunner::DriverRunner(DriverOptions options)
         transcript_->Write("ad queued: " + std::string(services::ScriptedAdOutcomes::Name(kind)) +
                            " → " + std::string(services::ScriptedAdOutcomes::Name(outcome)));
     });
-    services::Services::SetAdClientFactory([this] {
-        auto client = std::make_unique<services::ScriptedAdClient>();
-        client->SetListener([this](const std::string& line) { transcript_->Write(line); });
-        return client;
-    });
-    services::Services::SetNotifications(&notifications_);
-    services::Services::SetAnalytics(&analytics_);
-    services::Services::SetAdOutcomes(&ads_);
-    services::Services::SetPush(&push_);
     InstallPhone();
 }
 
@@ -145,27 +136,44 @@ void DriverRunner::InstallPhone() {
     });
     capture_ = std::make_unique<RecordedCapture>(
         [this]() -> engine::World* { return host_ ? &host_->GetWorld() : nullptr; }, *transcript_);
-    services::Services::SetBridge(&bridge_);
-    services::Services::SetUrls(&urls_);
-    services::Services::SetCapture(capture_.get());
 }
+
+// The scripted services, installed in each World the runner boots (a restart's too).
+struct DriverRunner::ServiceInstalls {
+    ServiceInstalls(DriverRunner& runner, engine::World& world)
+        : notifications(world, runner.notifications_),
+          analytics(world, runner.analytics_),
+          ads(world, runner.ads_),
+          push(world, runner.push_),
+          bridge(world, runner.bridge_),
+          urls(world, runner.urls_),
+          capture(world, *runner.capture_),
+          adClients(world, std::make_unique<services::AdClientFactory>(
+                               services::AdClientFactory{[&runner] {
+                                   auto client = std::make_unique<services::ScriptedAdClient>();
+                                   client->SetListener([&runner](const std::string& line) {
+                                       runner.transcript_->Write(line);
+                                   });
+                                   return client;
+                               }})) {}
+
+    engine::Installed<services::LocalNotifications> notifications;
+    engine::Installed<services::Analytics> analytics;
+    engine::Installed<services::ScriptedAdOutcomes> ads;
+    engine::Installed<services::PushMessaging> push;
+    engine::Installed<services::AndroidBridge> bridge;
+    engine::Installed<services::UrlOpener> urls;
+    engine::Installed<services::ScreenCapture> capture;
+    engine::Installed<services::AdClientFactory> adClients;
+};
 
 DriverRunner::~DriverRunner() {
     Teardown(false);
-    // Only our own: a runner made after this one keeps its services installed.
-    if (&services::Services::Notifications() == &notifications_)
-        services::Services::SetNotifications(nullptr);
-    if (&services::Services::Events() == &analytics_) services::Services::SetAnalytics(nullptr);
-    if (services::Services::AdOutcomes() == &ads_) services::Services::SetAdOutcomes(nullptr);
-    if (&services::Services::Push() == &push_) services::Services::SetPush(nullptr);
-    if (&services::Services::Bridge() == &bridge_) services::Services::SetBridge(nullptr);
-    if (&services::Services::Urls() == &urls_) services::Services::SetUrls(nullptr);
-    if (&services::Services::Capture() == capture_.get()) services::Services::SetCapture(nullptr);
-    services::Services::SetAdClientFactory(nullptr);
 }
 
 bool DriverRunner::Boot(engine::DateTime now, std::string* error) {
     host_ = std::make_unique<engine::VirtualHost>(now, kFps);
+    installs_ = std::make_unique<ServiceInstalls>(*this, host_->GetWorld());
     session_ = std::make_unique<GameSession>(host_->GetWorld(), options_.game);
     if (!session_->Start(error)) return false;
     if (!folderLock_.Held()) folderLock_ = engine::SaveFolderLock(engine::PersistentData::Path());
@@ -182,6 +190,7 @@ void DriverRunner::Teardown(bool quit) {
     // What the renderer cached belongs to this World.
     renderer_.reset();
     session_.reset();
+    installs_.reset();
     // The World goes with the host, after the session let go of what it lent the objects.
     host_.reset();
 }

@@ -98,7 +98,9 @@ public:
     engine::VirtualHost* Host() { return host_.get(); }
 
     const services::ScriptedLocalNotifications& Notifications() const { return notifications_; }
+    services::ScriptedLocalNotifications& Notifications() { return notifications_; }
     const services::ScriptedAnalytics& Events() const { return analytics_; }
+    services::ScriptedAnalytics& Events() { return analytics_; }
     const services::ScriptedAdOutcomes& AdOutcomes() const { return ads_; }
     services::ScriptedPushMessaging& Push() { return push_; }
     services::ScriptedAndroidBridge& Bridge() { return bridge_; }
@@ -150,6 +152,8 @@ private:
     services::ScriptedAndroidBridge bridge_;
     services::ScriptedUrlOpener urls_;
     std::unique_ptr<services::ScreenCapture> capture_;
+    struct ServiceInstalls;
+    std::unique_ptr<ServiceInstalls> installs_;  // while a World runs
     std::filesystem::path scriptFolder_;
     std::string failure_;
     engine::SaveFolderLock folderLock_;

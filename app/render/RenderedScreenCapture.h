@@ -3,7 +3,7 @@
 // at the main Camera's reference size, and writes it as a PNG.
 //
 //   app::RenderedScreenCapture capture([&session] { return &session.GetWorld(); });
-//   services::Services::SetCapture(&capture);     // remove it (nullptr) before it goes
+//   engine::Installed<services::ScreenCapture> installed(world, capture);  // ends before capture
 //
 // The World is asked for at each capture, so a host whose World is replaced (a driver's
 // restart) keeps one capture. It draws with its own SurfaceRenderer (made at the first

@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide owner of the ad client: takes the client the host provides when the
+// The World's owner of the ad client: takes the client the host provides when the
 // scene preset none, shows the banner, and shows an interstitial when the app comes back to
 // the foreground if CanShowInterstital is set (results ignored, no analytics).
 //

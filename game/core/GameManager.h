@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide keeper of the economy: polls "Money", "Stamina", "Weekly" and
+// The World's keeper of the economy: polls "Money", "Stamina", "Weekly" and
 // "StaminaTime" in the scenario engine's parameters every 0.1 seconds and publishes the
 // changes through four read-only properties the screens watch; runs the stamina clock (one
 // point back every 30 minutes, up to 6, also across the time the app was closed) with the

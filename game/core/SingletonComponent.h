@@ -1,7 +1,8 @@
 #pragma once
-// Base of the process-wide components (GameManager, AdManager, FirebaseManager): one live
-// instance per type, found on demand, kept across scene loads; a duplicate placed in a
-// later scene removes itself when it is created.
+// Base of the game-wide components (GameManager, AdManager, FirebaseManager): one live
+// instance per type in each World, found on demand in the current World (and remembered in
+// its context), kept across scene loads; a duplicate placed in a later scene removes itself
+// when it is created.
 //
 //   class GameManager : public Scripts::SingletonComponent<GameManager> { ... };
 //   GameManager* gm = GameManager::Instance();   // none (and an error line) if no scene has one
@@ -27,20 +28,20 @@ public:
         " は他のオブジェクトに既にアタッチされているため破棄しました。アタッチされているオブジェク"
         "トは ";
 
-    // The live T, searched for in the loaded scenes when none is stored. Every access made
-    // while there is none searches and logs again.
+    // The current World's live T, searched for in its loaded scenes when none is stored.
+    // Every access made while there is none searches and logs again.
     static T* Instance() {
-        if (T* live = instance_.Get()) return live;
         engine::World* world = engine::World::Current();
-        T* found = world ? world->FindObjectOfType<T>() : nullptr;
-        instance_ = found;
-        if (!found) engine::Log::Error(engine::TypeNameOf<T>() + MissingText);
-        return found;
+        if (!world) {
+            engine::Log::Error(engine::TypeNameOf<T>() + MissingText);
+            return nullptr;
+        }
+        return InstanceIn(*world);
     }
 
 protected:
     void Awake() override {
-        T* instance = Instance();
+        T* instance = InstanceIn(GetWorld());
         if (instance && static_cast<const SingletonComponent*>(instance) == this) {
             GetWorld().MarkSurvivesSceneLoads(Owner());
             return;
@@ -51,8 +52,19 @@ protected:
     }
 
 private:
-    // A handle, so a destroyed instance (or one of a finished World) reads as none.
-    static inline engine::Handle<T> instance_;
+    // A handle, so a destroyed instance reads as none.
+    struct Remembered {
+        engine::Handle<T> instance;
+    };
+
+    static T* InstanceIn(engine::World& world) {
+        Remembered& remembered = world.Context().Get<Remembered>();
+        if (T* live = remembered.instance.Get()) return live;
+        T* found = world.FindObjectOfType<T>();
+        remembered.instance = found;
+        if (!found) engine::Log::Error(engine::TypeNameOf<T>() + MissingText);
+        return found;
+    }
 };
 
 }  // namespace Scripts

@@ -1,5 +1,7 @@
 #include "game/dialogs/DialogTemplateCache.h"
 
+#include <vector>
+
 #include "platform/engine/Handle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -20,27 +22,61 @@ bool Usable(const engine::SceneObject* parent) {
     return parent && !parent->IsDestroying();
 }
 
+// What one World's dialog classes have loaded, by their cache (a handful: a list is faster
+// than a hash).
+struct LoadedDialogTemplates {
+    struct Entry {
+        const DialogTemplateCache* cache = nullptr;
+        uint64_t serial = 0;  // of the Resources it came from
+        std::shared_ptr<const engine::Template> loaded;
+        uint64_t reportedSerial = 0;
+    };
+    std::vector<Entry> entries;
+
+    Entry* Find(const DialogTemplateCache* cache) {
+        for (Entry& e : entries)
+            if (e.cache == cache) return &e;
+        return nullptr;
+    }
+    Entry& Of(const DialogTemplateCache* cache) {
+        if (Entry* e = Find(cache)) return *e;
+        entries.push_back(Entry{cache, 0, nullptr, 0});
+        return entries.back();
+    }
+};
+
 }  // namespace
 
 DialogTemplateCache::TemplatePtr DialogTemplateCache::Cached() const {
-    engine::Resources* resources = engine::Resources::Current();
-    if (!resources || resources->Serial() != serial_) return nullptr;
-    return template_;
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    const engine::WorldContext& context = world->Context();
+    auto* resources = context.Find<engine::Resources>();
+    auto* loaded = context.Find<LoadedDialogTemplates>();
+    if (!resources || !loaded) return nullptr;
+    const LoadedDialogTemplates::Entry* entry = loaded->Find(this);
+    if (!entry || entry->serial != resources->Serial()) return nullptr;
+    return entry->loaded;
 }
 
-bool DialogTemplateCache::Accept(const TemplatePtr& loaded, uint64_t serial) {
+bool DialogTemplateCache::Accept(const TemplatePtr& loaded, uint64_t serial) const {
     // Null: Resources has already said why, once for the run.
     if (!loaded) return false;
+    engine::World* world = engine::World::Current();
+    LoadedDialogTemplates::Entry* entry =
+        world ? &world->Context().Get<LoadedDialogTemplates>().Of(this) : nullptr;
     if (!rootCheck_(*loaded)) {
-        if (reportedSerial_ != serial) {
-            reportedSerial_ = serial;
+        if (!entry || entry->reportedSerial != serial) {
+            if (entry) entry->reportedSerial = serial;
             engine::Log::Error(path_ + ": the template's root has no " + componentName_ +
                                "; no dialog is shown");
         }
         return false;
     }
-    serial_ = serial;
-    template_ = loaded;
+    if (entry) {
+        entry->serial = serial;
+        entry->loaded = loaded;
+    }
     return true;
 }
 

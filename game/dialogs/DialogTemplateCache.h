@@ -1,16 +1,17 @@
 #pragma once
-// The class-wide template of one dialog class and the show every dialog class shares: the
-// first show of a run loads the template asynchronously, later shows copy it at once.
+// The template of one dialog class and the show every dialog class shares: the first show of
+// a run loads the template asynchronously, later shows copy it at once.
 //
 //   static DialogTemplateCache cache =                  // one per dialog class
 //       DialogTemplateCache::Of<ReviewDialog>("Prefabs/DialogReview", "ReviewDialog");
 //   cache.Show<ReviewDialog>(parent, [](ReviewDialog& d) { d.Present(); })
 //       .Subscribe([](ReviewDialog* d) { ... });
 //
-// A run is one engine::Resources (keyed on its Serial()), so a new session or test loads
-// afresh. The copy goes under `parent` with the template's local placement and local scale
-// 1; `setup` runs on it before any subscriber sees it. With the template cached the copy is
-// made during Show and delivered to each subscriber during Subscribe; otherwise each
+// The cache object only names the template; what is loaded is kept in the current World's
+// context for its engine::Resources (keyed on its Serial()), so another World, a new session
+// or a new test loads afresh. The copy goes under `parent` with the template's local placement and
+// local scale 1; `setup` runs on it before any subscriber sees it. With the template cached the
+// copy is made during Show and delivered to each subscriber during Subscribe; otherwise each
 // subscription loads the template and makes its own copy when the load arrives (frame step
 // 2). No copy, and completion without a value, when there is no Resources, the template is
 // missing or broken (Resources logs that once), its root lacks the class's component (one
@@ -48,7 +49,7 @@ public:
     }
 
     const std::string& Path() const { return path_; }
-    // The template of the current run, or null before its first load.
+    // The template of the current World's run, or null before its first load there.
     TemplatePtr Cached() const;
 
 private:
@@ -64,8 +65,9 @@ private:
           finder_(finder) {}
 
     rx::Observable<engine::Component*> ShowComponent(engine::SceneObject& parent, Setup setup);
-    // Keeps `loaded` for the run when it is usable; false (after the error line) otherwise.
-    bool Accept(const TemplatePtr& loaded, uint64_t serial);
+    // Keeps `loaded` for the current World's run when it is usable; false (after the error
+    // line) otherwise.
+    bool Accept(const TemplatePtr& loaded, uint64_t serial) const;
     engine::Component* Copy(const engine::Template& source, engine::SceneObject& parent,
                             const Setup& setup) const;
 
@@ -73,7 +75,4 @@ private:
     std::string componentName_;
     RootCheck rootCheck_;
     Finder finder_;
-    uint64_t serial_ = 0;
-    TemplatePtr template_;
-    uint64_t reportedSerial_ = 0;
 };

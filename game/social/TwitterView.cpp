@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentData.h"
+#include "platform/engine/World.h"
 #include "platform/services/Services.h"
 
 namespace SNS {
@@ -115,8 +116,11 @@ BridgeObject TwitterView::Activity(AndroidBridge& bridge) {
 }
 
 TwitterView::State& TwitterView::Current() {
-    static State state;
-    return state;
+    // The current World's, like the bridge it came from. Without a World the bridge is the
+    // unavailable one, which never gives an activity to keep.
+    if (engine::World* world = engine::World::Current()) return world->Context().Get<State>();
+    static State none;
+    return none;
 }
 
 }  // namespace SNS

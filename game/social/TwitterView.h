@@ -39,7 +39,8 @@ public:
 private:
     static void _Share(const std::string& text, const std::string& url,
                        const std::string& textureUrl);
-    // The running activity, read from clazz at the first share on this bridge.
+    // The running activity, read from clazz at the first share on this bridge (kept in the
+    // current World).
     static services::BridgeObject Activity(services::AndroidBridge& bridge);
 
     struct State {

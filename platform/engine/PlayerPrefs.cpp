@@ -12,7 +12,8 @@ PreferenceStore* Store(const char* call, std::string_view key) {
         std::string what = std::string("PlayerPrefs::") + call;
         if (call != std::string_view("DeleteAll") && call != std::string_view("Save"))
             what += "(\"" + std::string(key) + "\")";
-        Log::Error(what + ": no PreferenceStore on this thread; the host creates one at boot");
+        Log::Error(what +
+                   ": no PreferenceStore in the current World; the host installs one at boot");
     }
     return store;
 }

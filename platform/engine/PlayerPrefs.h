@@ -1,11 +1,11 @@
 #pragma once
 // The preference store for code that has none at hand (commands, dialogs): every call goes to
-// PreferenceStore::Current(), the innermost live store of the calling thread.
+// PreferenceStore::Current(), the store installed in the current World.
 //
 //   engine::PlayerPrefs::SetInt("TutorialDone", 1);
 //   if (engine::PlayerPrefs::GetInt("TutorialDone") == 0) ShowTutorial();
 //
-// With no store alive each call logs one error line naming the call and gives the default
+// With no store (or no World) each call logs one error line naming the call and gives the default
 // (writes are dropped and return false), so a host that forgot to make one is loud, not dead.
 // Semantics are PreferenceStore's: see there.
 #include <string>

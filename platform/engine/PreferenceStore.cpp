@@ -6,11 +6,10 @@
 #include <type_traits>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 namespace {
-
-thread_local PreferenceStore* tCurrent = nullptr;
 
 // Bitwise for doubles, so that -0.0 over 0.0 is still written.
 template <typename V>
@@ -34,12 +33,9 @@ PreferenceStore::PreferenceStore(Database& db) : db_(db) {
         "INSERT INTO preferences (key, value) VALUES (?, ?) "
         "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     delete_ = db_.Prepare("DELETE FROM preferences WHERE key = ?");
-    MakeCurrent();
 }
 
-PreferenceStore::~PreferenceStore() {
-    Unlink();
-}
+PreferenceStore::~PreferenceStore() = default;
 
 void PreferenceStore::Load() {
     Statement st = db_.Prepare("SELECT key, value FROM preferences");
@@ -62,28 +58,9 @@ void PreferenceStore::Load() {
     }
 }
 
-void PreferenceStore::Unlink() {
-    if (!head_) return;
-    if (inner_) {
-        inner_->outer_ = outer_;
-    } else {
-        *head_ = outer_;
-    }
-    if (outer_) outer_->inner_ = inner_;
-    head_ = nullptr;
-    outer_ = inner_ = nullptr;
-}
-
-void PreferenceStore::MakeCurrent() {
-    Unlink();
-    head_ = &tCurrent;
-    outer_ = tCurrent;
-    if (outer_) outer_->inner_ = this;
-    tCurrent = this;
-}
-
 PreferenceStore* PreferenceStore::Current() {
-    return tCurrent;
+    World* world = World::Current();
+    return world ? world->Context().Find<PreferenceStore>() : nullptr;
 }
 
 const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {

@@ -4,7 +4,8 @@
 // frame, and a read is a hash lookup.
 //
 //   engine::Database db(engine::PersistentData::DatabasePath());
-//   engine::PreferenceStore prefs(db);  // also the store PlayerPrefs uses on this thread
+//   engine::PreferenceStore prefs(db);
+//   engine::Installed<engine::PreferenceStore> current(world, prefs);  // PlayerPrefs' store
 //   prefs.SetInt("Stamina", 5);
 //   int stamina = prefs.GetInt("Stamina", 10);
 //
@@ -31,17 +32,14 @@ namespace engine {
 
 class PreferenceStore {
 public:
-    // Creates the table if needed and loads every key. Becomes the current store of this
-    // thread until another one is made or MakeCurrent is called; `db` must outlive it.
+    // Creates the table if needed and loads every key; `db` must outlive it.
     explicit PreferenceStore(Database& db);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // The store PlayerPrefs uses on this thread: the innermost live one, or the one made
-    // current last. Destroying it hands over to the previous one. Null when none is alive.
+    // The store PlayerPrefs uses: the one installed in the current World, or null.
     static PreferenceStore* Current();
-    void MakeCurrent();
 
     bool SetInt(std::string_view key, int value);
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -66,18 +64,11 @@ private:
     void Load();
     bool Write(std::string_view key, Value value);
     const Value* Find(std::string_view key) const;
-    void Unlink();
 
     Database& db_;
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
     Statement upsert_;
     Statement delete_;
-
-    // The thread's stores, innermost first; an intrusive list so that a store living in a
-    // static still unlinks safely after the thread's own objects are gone.
-    PreferenceStore** head_ = nullptr;
-    PreferenceStore* outer_ = nullptr;
-    PreferenceStore* inner_ = nullptr;
 };
 
 }  // namespace engine

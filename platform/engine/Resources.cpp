@@ -14,6 +14,7 @@
 #include "platform/engine/ImageDecoder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ResourcePath.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 namespace {
@@ -21,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using TemplatePtr = Resources::TemplatePtr;
 
-thread_local Resources* current = nullptr;
 std::atomic<uint64_t> serials{0};
 
 // Templates are a few kilobytes; anything this large is a mistake, not a screen.
@@ -196,14 +196,11 @@ struct Resources::Loader {
     std::thread thread;  // started by the first asynchronous load
 };
 
-Resources::Resources(std::filesystem::path root, rx::FrameScheduler& mainThread,
-                     const ComponentRegistry& registry)
-    : shared_(std::make_shared<Shared>(std::move(root), registry, mainThread.GetLink())),
-      loader_(std::make_unique<Loader>(shared_, registry, mainThread.GetLink())),
-      previous_(current),
-      serial_(++serials) {
-    current = this;
-}
+Resources::Resources(std::filesystem::path root, World& world, const ComponentRegistry& registry)
+    : shared_(std::make_shared<Shared>(std::move(root), registry, world.Scheduler().GetLink())),
+      loader_(std::make_unique<Loader>(shared_, registry, world.Scheduler().GetLink())),
+      serial_(++serials),
+      installed_(std::make_unique<Installed<Resources>>(world, *this)) {}
 
 Resources::~Resources() {
     loader_.reset();  // joins the loader thread
@@ -217,7 +214,6 @@ Resources::~Resources() {
             });
     }
     shared_->loading.clear();
-    if (current == this) current = previous_;
 }
 
 size_t Resources::PendingLoads() const {
@@ -225,7 +221,8 @@ size_t Resources::PendingLoads() const {
 }
 
 Resources* Resources::Current() {
-    return current;
+    World* world = World::Current();
+    return world ? world->Context().Find<Resources>() : nullptr;
 }
 
 const std::filesystem::path& Resources::Root() const {

@@ -3,7 +3,7 @@
 // "Prefabs/Dialog" is the file <root>/Prefabs/Dialog.json; the picture "Bg/Room" is
 // <root>/Bg/Room.png (or .jpg, .jpeg).
 //
-//   engine::Resources resources(dataDir / "templates", world.Scheduler());
+//   engine::Resources resources(dataDir / "templates", world);  // world's resources now
 //   auto dialog = resources.Load("Prefabs/Dialog");            // now; null on failure
 //   resources.LoadAsync("Prefabs/Dialog")
 //       .Subscribe([this](const std::shared_ptr<const engine::Template>& t) {
@@ -18,10 +18,11 @@
 // the same path share one read. Paths that leave the folder are refused with an error line.
 //
 // Main thread only, except that the loader thread reads the registry: register component
-// types before the first load. The scheduler and registry must outlive this object;
-// destroying it while loads are in flight delivers null to their subscribers. The
-// innermost live Resources on a thread is Current(). Not supported: unloading, reloading a
-// changed file, pictures other than PNG and JPEG.
+// types before the first load. A Resources is its World's while it lives (installed in the
+// World's context; the one before comes back after), and Current() is the current World's.
+// The World and registry must outlive this object; destroying it while loads are in flight
+// delivers null to their subscribers. Not supported: unloading, reloading a changed file,
+// pictures other than PNG and JPEG.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -31,25 +32,29 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Texture.h"
+#include "platform/engine/WorldContext.h"
 #include "platform/rx/FrameScheduler.h"
 #include "platform/rx/Observable.h"
 
 namespace engine {
 
+class World;
+
 class Resources {
 public:
     using TemplatePtr = std::shared_ptr<const Template>;
 
-    Resources(std::filesystem::path root, rx::FrameScheduler& mainThread,
+    Resources(std::filesystem::path root, World& world,
               const ComponentRegistry& registry = ComponentRegistry::Global());
     ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
+    // The current World's, or null.
     static Resources* Current();
     // Unique for each Resources made in this process (never reused, unlike an address): a
-    // class-wide cache of something loaded keys on it, so a new run (a new game session, a
-    // test) loads afresh.
+    // cache of something loaded keys on it, so a new run (a new game session, a test) loads
+    // afresh.
     uint64_t Serial() const { return serial_; }
 
     const std::filesystem::path& Root() const;
@@ -67,8 +72,8 @@ private:
 
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<Loader> loader_;
-    Resources* previous_;
     uint64_t serial_;
+    std::unique_ptr<Installed<Resources>> installed_;
 };
 
 }  // namespace engine

@@ -1,30 +1,26 @@
-#include "platform/engine/Time.h"
+#include <cstdio>
+#include <cstdlib>
 
-#include <algorithm>
-#include <vector>
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 
 namespace engine {
-namespace {
 
-std::vector<const ScopedWallClock*>& Scopes() {
-    static std::vector<const ScopedWallClock*> scopes;
-    return scopes;
-}
-
-}  // namespace
-
-ScopedWallClock::ScopedWallClock(const WallClock& clock) : clock_(&clock) {
-    Scopes().push_back(this);
+ScopedWallClock::ScopedWallClock(World& world, const WallClock& clock)
+    : world_(world), clock_(&clock), previous_(world.GetWallClock()) {
+    world_.SetWallClock(clock_);
 }
 
 ScopedWallClock::~ScopedWallClock() {
-    auto& scopes = Scopes();
-    scopes.erase(std::remove(scopes.begin(), scopes.end(), this), scopes.end());
-}
-
-const WallClock* ScopedWallClock::Current() {
-    const auto& scopes = Scopes();
-    return scopes.empty() ? nullptr : scopes.back()->clock_;
+    if (world_.GetWallClock() != clock_) {
+        std::fputs(
+            "engine: a ScopedWallClock ended while its World reads another clock; end "
+            "ScopedWallClocks in the reverse order of their making and do not SetWallClock "
+            "under one\n",
+            stderr);
+        std::abort();
+    }
+    world_.SetWallClock(previous_);
 }
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 namespace engine {
 
 DateTime Time::Now() {
-    if (const WallClock* scoped = ScopedWallClock::Current()) return scoped->Now();
     if (World* w = World::Current()) return w->Now();
     static const SystemWallClock system;
     return system.Now();

@@ -1,10 +1,12 @@
 #pragma once
-// Read-only access to the clocks of the running World, for code that has no World at hand
-// (helpers, commands). Outside a World, Now() reads the system's local time and the frame
-// clock reads zero.
+// Read-only access to the clocks of the current World, for code that has no World at hand
+// (helpers, commands). Without a current World, Now() reads the system's local time and the
+// frame clock reads zero.
 #include "platform/engine/Clock.h"
 
 namespace engine {
+
+class World;
 
 class Time {
 public:
@@ -15,24 +17,23 @@ public:
     static int64_t FrameCount();
 };
 
-// For tests that have no World: while one lives, Time::Now() reads its clock before the
-// World's and the system's. Scopes nest and the innermost wins; destroying them out of order
-// is allowed. Main thread only; the clock must outlive the scope.
+// Gives a World another wall clock while it lives, and the one before back after. Scopes of
+// one World nest strictly (ending one out of order aborts, naming the fix). Main thread only;
+// the clock must outlive the scope.
 //
-//   engine::ScopedWallClock scope(testClock);  // any WallClock the test sets
-//   Time::Now();                                // testClock.Now()
+//   engine::ScopedWallClock scope(world, testClock);  // any WallClock the test sets
+//   Time::Now();                                       // testClock.Now() while world is current
 class ScopedWallClock {
 public:
-    explicit ScopedWallClock(const WallClock& clock);
+    ScopedWallClock(World& world, const WallClock& clock);
     ~ScopedWallClock();
     ScopedWallClock(const ScopedWallClock&) = delete;
     ScopedWallClock& operator=(const ScopedWallClock&) = delete;
 
-    // The clock of the innermost live scope, or nullptr.
-    static const WallClock* Current();
-
 private:
+    World& world_;
     const WallClock* clock_;
+    const WallClock* previous_;
 };
 
 // The system's local time (desktop host, and Time::Now() outside a World).

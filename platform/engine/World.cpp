@@ -8,17 +8,15 @@
 
 namespace engine {
 namespace {
-thread_local World* current = nullptr;
+constexpr char kWorldKind = 0;
 }
 
 World::World(const WallClock* wallClock)
-    : wallClock_(wallClock),
-      scheduler_(std::make_unique<rx::FrameScheduler>()),
+    : rx::FrameContext(&kWorldKind),
+      alive_(*this),
+      wallClock_(wallClock),
       pointer_(std::make_unique<PointerDispatcher>()),
-      survivors_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")),
-      previous_(current) {
-    current = this;
-}
+      survivors_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
 
 World::~World() {
     // The game has no shutdown path of its own: components get their destroy hooks once,
@@ -33,11 +31,11 @@ World::~World() {
     pending_.clear();
     scenes_.clear();
     survivors_.reset();
-    if (current == this) current = previous_;
 }
 
 World* World::Current() {
-    return current;
+    rx::FrameContext* current = rx::FrameContext::Current();
+    return current && current->Kind() == &kWorldKind ? static_cast<World*>(current) : nullptr;
 }
 
 Scene& World::CreateScene(std::string name) {
@@ -195,12 +193,11 @@ void World::SetApplicationPause(bool paused) {
 }
 
 void World::RunFrame(double deltaSeconds) {
-    World* previous = current;
-    current = this;
+    CurrentScope running(*this);
     clock_.delta = deltaSeconds;
     clock_.seconds += deltaSeconds;
     ++clock_.frame;
-    scheduler_->SetClock(clock_.seconds, clock_.delta);
+    Scheduler().SetClock(clock_.seconds, clock_.delta);
 
     // 1. Input and UI events.
     step_ = 1;
@@ -214,11 +211,11 @@ void World::RunFrame(double deltaSeconds) {
 
     // 2. Main-thread queue.
     step_ = 2;
-    scheduler_->DrainMainThreadQueue();
+    Scheduler().DrainMainThreadQueue();
 
     // 3. Timers and intervals.
     step_ = 3;
-    scheduler_->RunDueTimers();
+    Scheduler().RunDueTimers();
 
     // 4. Routines waiting for the next frame or for seconds.
     step_ = 4;
@@ -226,7 +223,7 @@ void World::RunFrame(double deltaSeconds) {
 
     // 5. Start, then Update, over the components that existed when the step began.
     step_ = 5;
-    scheduler_->RunUpdate();
+    Scheduler().RunUpdate();
     size_t n = registry_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
@@ -253,14 +250,13 @@ void World::RunFrame(double deltaSeconds) {
 
     // 8. End of frame.
     step_ = 8;
-    scheduler_->RunEndOfFrame();
+    Scheduler().RunEndOfFrame();
     routines_.ResumeEndOfFrame(clock_.seconds, clock_.frame);
 
     // 9. Destruction.
     step_ = 9;
     FreeDueObjects();
     step_ = 0;
-    current = previous;
 }
 
 void World::FreeDueObjects() {

@@ -22,8 +22,12 @@
 //   9. objects and components whose destruction is due are freed.
 // Nothing else drains a queue in between.
 //
-// The World constructed last on a thread is that thread's current World (Current()) until
-// it is destroyed; tests each own theirs. Not thread-safe: only Scheduler().Post crosses
+// The current World (Current()) is the one ambient pointer of the game: a World is current
+// from its construction until it is destroyed, and RunFrame makes it current for its frame
+// (CurrentScope), so whatever runs in the frame finds this World's scheduler, resources,
+// preference store, clocks and context (WorldContext.h: services, registries, caches).
+// Scopes nest strictly: destroying Worlds out of the reverse order of their making aborts,
+// naming the fix. Tests each own theirs. Not thread-safe: only Scheduler().Post crosses
 // threads.
 #include <functional>
 #include <memory>
@@ -37,20 +41,37 @@
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/WorldContext.h"
+#include "platform/rx/FrameContext.h"
 #include "platform/rx/FrameScheduler.h"
 
 namespace engine {
 
 class PointerDispatcher;
 
-class World {
+class World : public rx::FrameContext {
 public:
     explicit World(const WallClock* wallClock = nullptr);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-    ~World();
+    ~World() override;
 
+    // The World of the innermost open scope on this thread, or null.
     static World* Current();
+
+    // Makes `world` current until the scope ends (RunFrame holds one for its frame; a host
+    // that calls into one of two live Worlds between frames holds one too).
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World& world) : scope_(world) {}
+
+    private:
+        rx::FrameContext::Scope scope_;
+    };
+
+    // Services, registries and caches of the layers above, by type.
+    WorldContext& Context() { return context_; }
+    const WorldContext& Context() const { return context_; }
 
     // Scenes.
     Scene& CreateScene(std::string name);
@@ -96,6 +117,7 @@ public:
     const FrameClock& Clock() const { return clock_; }
     DateTime Now() const;
     void SetWallClock(const WallClock* wallClock) { wallClock_ = wallClock; }
+    const WallClock* GetWallClock() const { return wallClock_; }
 
     // The frame.
     void RunFrame(double deltaSeconds);
@@ -110,7 +132,6 @@ public:
 
     Input& GetInput() { return input_; }
     PointerDispatcher& Pointer() { return *pointer_; }
-    rx::FrameScheduler& Scheduler() { return *scheduler_; }
     RoutineScheduler& Routines() { return routines_; }
 
     // While a build scope lives, every component added waits for its creation hook until
@@ -149,9 +170,10 @@ private:
         double due;
     };
 
+    // First, so that it ends last: the World is current while its members go.
+    rx::FrameContext::Scope alive_;
     const WallClock* wallClock_;
     FrameClock clock_;
-    std::unique_ptr<rx::FrameScheduler> scheduler_;
     RoutineScheduler routines_;
     Input input_;
     std::unique_ptr<PointerDispatcher> pointer_;
@@ -166,7 +188,8 @@ private:
     std::vector<Handle<Component>> built_;  // waiting for the build scope to end
     int step_ = 0;
     bool paused_ = false;
-    World* previous_;
+    // Last: the objects' destroy hooks still find the services and caches.
+    WorldContext context_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/rx/FrameContext.h"
 #include "platform/rx/detail/Errors.h"
 #include "platform/rx/detail/SlotList.h"
 
@@ -45,8 +46,6 @@ struct MainThreadQueue {
 }  // namespace detail
 
 namespace {
-
-thread_local FrameScheduler* current = nullptr;
 
 // Periods shorter than this would make NextDue loop for ages; they mean "every run".
 constexpr double kMinPeriod = 1e-9;
@@ -103,10 +102,7 @@ void Advance(detail::TimerEntry& e, double now) {
 
 FrameScheduler::FrameScheduler()
     : state_(std::make_shared<detail::FrameSchedulerState>()),
-      queue_(std::make_shared<detail::MainThreadQueue>()),
-      previous_(current) {
-    current = this;
-}
+      queue_(std::make_shared<detail::MainThreadQueue>()) {}
 
 FrameScheduler::~FrameScheduler() {
     if (draining_ || state_->timers.InPass() || state_->updates.InPass() ||
@@ -114,17 +110,6 @@ FrameScheduler::~FrameScheduler() {
         detail::Abort(
             "FrameScheduler destroyed from inside one of its runs; destroy the World (or the "
             "test's scheduler) outside its frame, e.g. after RunFrame returns");
-    }
-    if (current == this) {
-        current = previous_;
-    } else {
-        // Destroyed out of order: unlink from the chain of the schedulers made after it.
-        for (FrameScheduler* s = current; s; s = s->previous_) {
-            if (s->previous_ == this) {
-                s->previous_ = previous_;
-                break;
-            }
-        }
     }
     std::vector<std::function<void()>> dropped;
     {
@@ -137,7 +122,8 @@ FrameScheduler::~FrameScheduler() {
 }
 
 FrameScheduler* FrameScheduler::Current() {
-    return current;
+    FrameContext* context = FrameContext::Current();
+    return context ? &context->Scheduler() : nullptr;
 }
 
 void FrameScheduler::SetClock(double seconds, double delta) {

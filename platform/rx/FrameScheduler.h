@@ -8,11 +8,10 @@
 //   scheduler.RunUpdate();                  // step 5
 //   scheduler.RunEndOfFrame();              // step 8
 //
-// Streams reach it through FrameScheduler::Current(): rx::Timer, rx::Interval,
-// rx::EveryUpdate, rx::EveryEndOfFrame (Sources.h), ThrottleFirst and ObserveOnMainThread
-// bind to the current scheduler when they are subscribed. Constructing a scheduler makes
-// it current on this thread; destroying it makes the one before current again. Tests own
-// theirs.
+// Streams reach it through FrameScheduler::Current(), the scheduler of the loop current on
+// this thread (FrameContext.h: the running World): rx::Timer, rx::Interval, rx::EveryUpdate,
+// rx::EveryEndOfFrame (Sources.h), ThrottleFirst and ObserveOnMainThread bind to it when
+// they are subscribed. A scheduler of its own is never current; tests own theirs.
 //
 // Timers fire at the first RunDueTimers whose clock has reached their due time. Times within
 // a microsecond count as reached: the frame clock is a sum of frame deltas, and 30 frames of
@@ -52,7 +51,7 @@ public:
     FrameScheduler(const FrameScheduler&) = delete;
     FrameScheduler& operator=(const FrameScheduler&) = delete;
 
-    // The innermost live scheduler on this thread, or null.
+    // The scheduler of the current FrameContext on this thread, or null.
     static FrameScheduler* Current();
 
     void SetClock(double seconds, double delta);
@@ -106,7 +105,6 @@ private:
 
     std::shared_ptr<detail::FrameSchedulerState> state_;
     std::shared_ptr<detail::MainThreadQueue> queue_;
-    FrameScheduler* previous_;
     std::vector<std::function<void()>> drainBuffer_;  // swapped with the queue to reuse capacity
     bool draining_ = false;
 };

@@ -3,6 +3,7 @@
 // frame sources. See each header for what the class is for and what it does not support.
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/DisposableOwner.h"
+#include "platform/rx/FrameContext.h"
 #include "platform/rx/FrameScheduler.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"

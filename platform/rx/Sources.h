@@ -16,7 +16,8 @@
 // Subscribed during a run of its kind, a source is first considered by the next one.
 // Disposing the subscription removes the timer or hook.
 //
-// Without a current scheduler, subscribing delivers an error (logged when unhandled).
+// Without a current loop (FrameContext.h), subscribing delivers an error (logged when
+// unhandled).
 // Not supported: other clocks (wall-clock time; use engine::Time and a timer instead).
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/engine/World.h"
 #include "platform/scenario/CommandEndScenario.h"
 #include "platform/scenario/CommandIf.h"
 #include "platform/scenario/CommandSelection.h"
@@ -11,39 +12,39 @@
 
 namespace scenario {
 
-std::vector<CommandParser::Entry>& CommandParser::Chain() {
-    static std::vector<Entry> chain;
-    return chain;
+CommandParser::Registrations* CommandParser::Current() {
+    engine::World* world = engine::World::Current();
+    return world ? &world->Context().Get<Registrations>() : nullptr;
 }
 
 void CommandParser::AppendCustomCommandFactory(engine::Component& owner,
                                                CustomCommandFactory factory) {
-    Chain().push_back(Entry{engine::Handle<engine::Component>(owner), std::move(factory)});
+    owner.GetWorld().Context().Get<Registrations>().chain.push_back(
+        Entry{engine::Handle<engine::Component>(owner), std::move(factory)});
 }
 
 std::vector<CustomCommandFactory> CommandParser::LiveFactories() {
-    auto& chain = Chain();
-    std::erase_if(chain, [](const Entry& e) { return !e.owner; });
     std::vector<CustomCommandFactory> live;
+    Registrations* registrations = Current();
+    if (!registrations) return live;
+    auto& chain = registrations->chain;
+    std::erase_if(chain, [](const Entry& e) { return !e.owner; });
     live.reserve(chain.size());
     for (const Entry& e : chain) live.push_back(e.factory);
     return live;
 }
 
-std::vector<CommandParser::Reservation>& CommandParser::Reservations() {
-    static std::vector<Reservation> reservations;
-    return reservations;
-}
-
 void CommandParser::ReserveCommandNames(engine::Component& owner, std::vector<std::string> names) {
-    Reservations().push_back(
+    owner.GetWorld().Context().Get<Registrations>().reservations.push_back(
         Reservation{engine::Handle<engine::Component>(owner), std::move(names)});
 }
 
 std::vector<std::string> CommandParser::LiveReservedNames() {
-    auto& all = Reservations();
-    std::erase_if(all, [](const Reservation& r) { return !r.owner; });
     std::vector<std::string> names;
+    Registrations* registrations = Current();
+    if (!registrations) return names;
+    auto& all = registrations->reservations;
+    std::erase_if(all, [](const Reservation& r) { return !r.owner; });
     for (const Reservation& r : all) names.insert(names.end(), r.names.begin(), r.names.end());
     return names;
 }

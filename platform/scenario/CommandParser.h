@@ -1,6 +1,6 @@
 #pragma once
-// Builds the scenario sheets into commands: the stock commands first, then the class-wide
-// chain of custom-command factories, each called in order with (name, row, settings,
+// Builds the scenario sheets into commands: the stock commands first, then the current
+// World's chain of custom-command factories, each called in order with (name, row, settings,
 // in/out command) and seeing what the earlier ones stored; the command left at the end is
 // used.
 //
@@ -18,9 +18,10 @@
 // game may reserve the names of commands it has not built yet (ReserveCommandNames): a row
 // naming one is reported as "command 'Name' is not built yet" instead of as unknown.
 //
-// The chain is class-wide, but each factory is kept with a handle to the component that
-// owns it and is dropped once that component is destroyed, so a World that ends takes its
-// factories with it. Main thread only.
+// The chain belongs to the World of the component that appends to it (its context), and
+// Parse uses the current World's: two Worlds never see each other's factories, and without a
+// current World only the stock commands are built. Each factory is also kept with a handle
+// to its owner and dropped once that component is destroyed. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,7 +44,7 @@ using CustomCommandFactory =
 class CommandParser {
 public:
     static void AppendCustomCommandFactory(engine::Component& owner, CustomCommandFactory factory);
-    // Factories whose owner still lives.
+    // Factories of the current World whose owner still lives.
     static size_t CustomCommandFactoryCount();
     // Kept while `owner` lives, like the factories.
     static void ReserveCommandNames(engine::Component& owner, std::vector<std::string> names);
@@ -61,8 +62,12 @@ private:
         engine::Handle<engine::Component> owner;
         std::vector<std::string> names;
     };
-    static std::vector<Entry>& Chain();
-    static std::vector<Reservation>& Reservations();
+    struct Registrations {
+        std::vector<Entry> chain;
+        std::vector<Reservation> reservations;
+    };
+    // The current World's; null without one.
+    static Registrations* Current();
     static std::vector<CustomCommandFactory> LiveFactories();
     static std::vector<std::string> LiveReservedNames();
 

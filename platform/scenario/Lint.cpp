@@ -159,7 +159,7 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder) 
         engine::RegisterEngineComponents(registry);
         RegisterScenarioComponents(registry);
         if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
-        engine::Resources resources(data.TemplatesFolder(), world.Scheduler());
+        engine::Resources resources(data.TemplatesFolder(), world);
         // Scene problems are lint findings too; keep them off the console twice.
         engine::LogCapture capture;
         if (manifest && !manifest->startScene.empty())

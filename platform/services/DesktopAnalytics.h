@@ -4,7 +4,7 @@
 // object, so a session can be read back with any SQLite tool.
 //
 //   services::DesktopAnalytics events(db);
-//   services::Services::SetAnalytics(&events);
+//   engine::Installed<services::Analytics> installed(world, events);
 //   events.LogEvent("gacha", {{"item", "Cloth01"}});
 //   // sqlite3 novel.db "SELECT at, name, parameters FROM analytics_events"
 //   //   2026/12/23 9:05:07|gacha|{"item":"Cloth01"}

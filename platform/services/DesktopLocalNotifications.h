@@ -5,7 +5,7 @@
 // (no libnotify here), so the log line is all the player gets.
 //
 //   services::DesktopLocalNotifications notes(db);
-//   services::Services::SetNotifications(&notes);
+//   engine::Installed<services::LocalNotifications> installed(world, notes);
 //   notes.Schedule(1, "べるな", "会いに来てね", 3600);   // stored, due in an hour
 //   notes.Poll(engine::Time::Now());                     // the host, each frame or second
 //

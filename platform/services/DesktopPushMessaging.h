@@ -4,7 +4,7 @@
 // by dropping a JSON file into the inbox folder (`<save folder>/push-inbox`).
 //
 //   services::DesktopPushMessaging push(db, engine::PersistentData::Path() / "push-inbox");
-//   services::Services::SetPush(&push);
+//   engine::Installed<services::PushMessaging> installed(world, push);
 //   push.Poll(engine::Time::Now());          // the host, each frame or second
 //
 //   // push-inbox/hello.json:

@@ -3,7 +3,7 @@
 // by the scripted ad client, one per request, in order, per kind of advert.
 //
 //   services::ScriptedAdOutcomes ads;
-//   services::Services::SetAdOutcomes(&ads);
+//   engine::Installed<services::ScriptedAdOutcomes> installed(world, ads);
 //   ads.Queue(services::AdKind::Rewarded, services::AdOutcome::EarlyClose);
 //   ads.Next(services::AdKind::Rewarded);      // EarlyClose, then nullopt
 //

@@ -3,7 +3,7 @@
 // it was logged at, so a script can ask whether one was sent.
 //
 //   services::ScriptedAnalytics events;
-//   services::Services::SetAnalytics(&events);
+//   engine::Installed<services::Analytics> installed(world, events);
 //   ... the game logs "gacha" {item: Cloth01, cost: 300} ...
 //   events.Find("gacha", {{"item", "Cloth01"}});   // the last such event; other keys ignored
 //

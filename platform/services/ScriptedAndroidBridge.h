@@ -3,7 +3,7 @@
 // up and records every call in order, so a test can compare the whole sequence of a share.
 //
 //   services::ScriptedAndroidBridge bridge;
-//   services::Services::SetBridge(&bridge);
+//   engine::Installed<services::AndroidBridge> installed(world, bridge);
 //   bridge.SetStaticField("android.os.Build$VERSION", "SDK_INT", 30);
 //   bridge.SetStaticField("jp.example.Activity", "currentActivity",
 //                         bridge.JavaObject("jp.example.Activity"));

@@ -4,7 +4,7 @@
 // ask which notification with an id is pending and when it falls due.
 //
 //   services::ScriptedLocalNotifications notes;
-//   services::Services::SetNotifications(&notes);
+//   engine::Installed<services::LocalNotifications> installed(world, notes);
 //   ... the game schedules id 2 in 30 minutes ...
 //   notes.Pending(2)->dueAt;             // the wall time it would show at
 //   notes.MinutesUntilDue(2);            // 30.0, and less as the wall clock moves on

@@ -3,7 +3,7 @@
 // and they reach the game's callbacks at once, on the calling thread.
 //
 //   services::ScriptedPushMessaging push;
-//   services::Services::SetPush(&push);
+//   engine::Installed<services::PushMessaging> installed(world, push);
 //   push.SetToken("token-1");               // the callback gets it now, or at Initialize
 //   push.Deliver(message);                  // every listener, in the order added
 //

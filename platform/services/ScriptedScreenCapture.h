@@ -3,7 +3,7 @@
 // writes a one-pixel PNG there, so what reads the file afterwards (a share) finds a picture.
 //
 //   services::ScriptedScreenCapture capture;
-//   services::Services::SetCapture(&capture);
+//   engine::Installed<services::ScreenCapture> installed(world, capture);
 //   ... the game captures into image.png ...
 //   capture.Captured();     // {"/.../image.png"}
 //

@@ -2,7 +2,7 @@
 // The URL opener for driver scripts and tests: opens nothing, keeps every address in order.
 //
 //   services::ScriptedUrlOpener urls;
-//   services::Services::SetUrls(&urls);
+//   engine::Installed<services::UrlOpener> installed(world, urls);
 //   ... the player presses the review button ...
 //   urls.Opened();          // {"https://play.google.com/store/apps/details?id=..."}
 //

@@ -1,6 +1,7 @@
 #include "platform/services/Services.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 
 #include "platform/services/LogAnalytics.h"
 #include "platform/services/LogLocalNotifications.h"
@@ -13,131 +14,99 @@ namespace services {
 
 namespace {
 
-struct Installed {
-    LogLocalNotifications logNotifications;
-    LogAnalytics logAnalytics;
-    LogPushMessaging logPush;
-    UnavailableAndroidBridge noBridge;
-    LogUrlOpener logUrls;
-    LogScreenCapture logCapture;
-    std::function<std::unique_ptr<AdClient>()> adClientFactory;
-    AndroidBridge* bridge = nullptr;
-    UrlOpener* urls = nullptr;
-    ScreenCapture* capture = nullptr;
-    LocalNotifications* notifications = nullptr;
-    Analytics* analytics = nullptr;
-    PushMessaging* push = nullptr;
-    ScriptedAdOutcomes* adOutcomes = nullptr;
+// The logging defaults keep no state, so every World (and no World) shares them.
+struct Defaults {
+    LogLocalNotifications notifications;
+    LogAnalytics analytics;
+    LogPushMessaging push;
+    UnavailableAndroidBridge bridge;
+    LogUrlOpener urls;
+    LogScreenCapture capture;
 };
 
-Installed& State() {
-    static Installed installed;
-    return installed;
+Defaults& Default() {
+    static Defaults defaults;
+    return defaults;
+}
+
+template <typename S>
+S* InstalledOne() {
+    engine::World* world = engine::World::Current();
+    return world ? world->Context().Find<S>() : nullptr;
+}
+
+template <typename S>
+S& InstalledOr(S& fallback) {
+    S* installed = InstalledOne<S>();
+    return installed ? *installed : fallback;
 }
 
 }  // namespace
 
 LocalNotifications& Services::Notifications() {
-    Installed& s = State();
-    return s.notifications ? *s.notifications : s.logNotifications;
-}
-
-void Services::SetNotifications(LocalNotifications* notifications) {
-    State().notifications = notifications;
+    return InstalledOr<LocalNotifications>(Default().notifications);
 }
 
 Analytics& Services::Events() {
-    Installed& s = State();
-    return s.analytics ? *s.analytics : s.logAnalytics;
-}
-
-void Services::SetAnalytics(Analytics* analytics) {
-    State().analytics = analytics;
+    return InstalledOr<Analytics>(Default().analytics);
 }
 
 PushMessaging& Services::Push() {
-    Installed& s = State();
-    return s.push ? *s.push : s.logPush;
-}
-
-void Services::SetPush(PushMessaging* push) {
-    State().push = push;
+    return InstalledOr<PushMessaging>(Default().push);
 }
 
 bool Services::HasNotifications() {
-    return State().notifications != nullptr;
+    return InstalledOne<LocalNotifications>() != nullptr;
 }
 
 bool Services::HasAnalytics() {
-    return State().analytics != nullptr;
+    return InstalledOne<Analytics>() != nullptr;
 }
 
 bool Services::HasPush() {
-    return State().push != nullptr;
+    return InstalledOne<PushMessaging>() != nullptr;
 }
 
 std::unique_ptr<AdClient> Services::CreateAdClient() {
-    Installed& s = State();
-    if (!s.adClientFactory) {
+    AdClientFactory* factory = InstalledOne<AdClientFactory>();
+    if (!factory || !factory->make) {
         engine::Log::Error("no ad client on this host: adverts will not be received");
         return nullptr;
     }
-    return s.adClientFactory();
-}
-
-void Services::SetAdClientFactory(std::function<std::unique_ptr<AdClient>()> factory) {
-    State().adClientFactory = std::move(factory);
+    return factory->make();
 }
 
 bool Services::HasAdClientFactory() {
-    return static_cast<bool>(State().adClientFactory);
+    AdClientFactory* factory = InstalledOne<AdClientFactory>();
+    return factory && factory->make;
 }
 
 AndroidBridge& Services::Bridge() {
-    Installed& s = State();
-    return s.bridge ? *s.bridge : s.noBridge;
-}
-
-void Services::SetBridge(AndroidBridge* bridge) {
-    State().bridge = bridge;
+    return InstalledOr<AndroidBridge>(Default().bridge);
 }
 
 UrlOpener& Services::Urls() {
-    Installed& s = State();
-    return s.urls ? *s.urls : s.logUrls;
-}
-
-void Services::SetUrls(UrlOpener* urls) {
-    State().urls = urls;
+    return InstalledOr<UrlOpener>(Default().urls);
 }
 
 ScreenCapture& Services::Capture() {
-    Installed& s = State();
-    return s.capture ? *s.capture : s.logCapture;
-}
-
-void Services::SetCapture(ScreenCapture* capture) {
-    State().capture = capture;
+    return InstalledOr<ScreenCapture>(Default().capture);
 }
 
 bool Services::HasBridge() {
-    return State().bridge != nullptr;
+    return InstalledOne<AndroidBridge>() != nullptr;
 }
 
 bool Services::HasUrls() {
-    return State().urls != nullptr;
+    return InstalledOne<UrlOpener>() != nullptr;
 }
 
 bool Services::HasCapture() {
-    return State().capture != nullptr;
+    return InstalledOne<ScreenCapture>() != nullptr;
 }
 
 ScriptedAdOutcomes* Services::AdOutcomes() {
-    return State().adOutcomes;
-}
-
-void Services::SetAdOutcomes(ScriptedAdOutcomes* outcomes) {
-    State().adOutcomes = outcomes;
+    return InstalledOne<ScriptedAdOutcomes>();
 }
 
 }  // namespace services

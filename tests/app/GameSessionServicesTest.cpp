@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,16 +20,23 @@ namespace {
 
 const engine::DateTime kStart = engine::DateTime::FromParts(2026, 12, 23, 9, 0, 0);
 
-// A run of the game on `saves`, from `now`, as a host without services of its own runs it.
+// A run of the game on `saves`, from `now`, as a host without services of its own runs it;
+// `before` installs what the host brings.
 struct GameRun {
-    GameRun(const std::filesystem::path& saves, engine::DateTime now)
-        : host(now), session(host.GetWorld(), test::Game(test::kTiny, saves)) {
+    GameRun(const std::filesystem::path& saves, engine::DateTime now,
+            const std::function<void(engine::World&)>& before = nullptr)
+        : host(now) {
+        if (before) before(host.GetWorld());
+        session = std::make_unique<GameSession>(host.GetWorld(), test::Game(test::kTiny, saves));
         std::string error;
-        started = session.Start(&error);
+        started = session->Start(&error);
         EXPECT_TRUE(started) << error;
     }
+    // Ends the session and keeps the World.
+    void End() { session.reset(); }
+
     engine::VirtualHost host;
-    GameSession session;
+    std::unique_ptr<GameSession> session;
     bool started = false;
 };
 
@@ -42,10 +51,12 @@ TEST(GameSessionServicesTest, InstallsTheDesktopServicesForItsLifeAndPollsThem) 
         services::Services::Notifications().Schedule(1, "べるな", "会いに来てね", 600);
         services::Services::Notifications().Schedule(2, "べるな", "まだ先", 7200);
         services::Services::Events().LogEvent("opened");
+        run.End();
+        EXPECT_FALSE(services::Services::HasNotifications()) << "the session took its own away";
+        EXPECT_FALSE(services::Services::HasAnalytics());
+        EXPECT_FALSE(services::Services::HasPush());
+        EXPECT_FALSE(services::Services::HasAdClientFactory());
     }
-    EXPECT_FALSE(services::Services::HasNotifications());
-    EXPECT_FALSE(services::Services::HasAnalytics());
-    EXPECT_FALSE(services::Services::HasPush());
     EXPECT_FALSE(log.Contains("[notification]"));
 
     GameRun run(saves.Path(), kStart.AddSeconds(3600));
@@ -65,15 +76,15 @@ TEST(GameSessionServicesTest, InstallsTheDesktopServicesForItsLifeAndPollsThem) 
 TEST(GameSessionServicesTest, LeavesAServiceTheHostInstalledInPlace) {
     test::TempFolder saves;
     services::ScriptedAnalytics scripted;
-    services::Services::SetAnalytics(&scripted);
-    {
-        GameRun run(saves.Path(), kStart);
-        EXPECT_EQ(&services::Services::Events(), &scripted);
-        EXPECT_TRUE(services::Services::HasNotifications());
-    }
+    std::optional<engine::Installed<services::Analytics>> installed;
+    GameRun run(saves.Path(), kStart,
+                [&](engine::World& world) { installed.emplace(world, scripted); });
+    EXPECT_EQ(&services::Services::Events(), &scripted);
+    EXPECT_TRUE(services::Services::HasNotifications());
+    run.End();
     EXPECT_EQ(&services::Services::Events(), &scripted);
     EXPECT_FALSE(services::Services::HasNotifications());
-    services::Services::SetAnalytics(nullptr);
+    installed.reset();
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(DemoContent, EveryTemplateLoadsWithoutErrors) {
     Scripts::RegisterGameComponents(engine::ComponentRegistry::Global());
     engine::VirtualHost host;
     const fs::path root = kData / "templates";
-    engine::Resources resources(root, host.GetWorld().Scheduler());
+    engine::Resources resources(root, host.GetWorld());
     engine::LogCapture log;
     int templates = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {

@@ -61,7 +61,7 @@ TEST(EngineComponents, ATemplateBuildsWidgetsWithPicturesAndAFadingAnimator) {
     RegisterEngineComponents(ComponentRegistry::Global());  // a second boot changes nothing
     VirtualHost host;
     World& world = host.GetWorld();
-    Resources resources(root, world.Scheduler());
+    Resources resources(root, world);
     LogCapture log;
     auto box = resources.Load("Prefabs/Box");
     ASSERT_TRUE(box) << (log.Lines().empty() ? "" : log.Lines().back().text);
@@ -97,7 +97,7 @@ TEST(EngineComponents, AnUnknownAlignmentNamesTheFileAndField) {
       "components": [{"type": "TextLabel", "fields": {"alignment": "Centre"}}]})");
     RegisterEngineComponents(ComponentRegistry::Global());
     VirtualHost host;
-    Resources resources(folder.Path(), host.GetWorld().Scheduler());
+    Resources resources(folder.Path(), host.GetWorld());
     LogCapture log;
     EXPECT_FALSE(resources.Load("Prefabs/Label"));
     ASSERT_EQ(log.ErrorCount(), 1u);
@@ -112,7 +112,7 @@ TEST(EngineComponents, AMissingPictureBecomesAPlaceholderAndIsReported) {
                      {"type": "RawImage", "fields": {"texture": "Textures/Gone"}}]})");
     RegisterEngineComponents(ComponentRegistry::Global());
     VirtualHost host;
-    Resources resources(folder.Path(), host.GetWorld().Scheduler());
+    Resources resources(folder.Path(), host.GetWorld());
     LogCapture log;
     auto panel = resources.Load("Prefabs/Panel");
     ASSERT_TRUE(panel);

@@ -18,6 +18,7 @@
 #include "engine/TempFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/World.h"
 
 using namespace engine;
 
@@ -215,41 +216,32 @@ TEST(PreferenceStore, CorruptFileGivesAFreshStoreThatKeepsItsWrites) {
     EXPECT_EQ(PreferenceStore(db).GetInt("k"), 7);
 }
 
-TEST(PlayerPrefs, FollowsTheInnermostLiveStoreOfThisThread) {
+TEST(PlayerPrefs, FollowsTheStoreInstalledInTheCurrentWorld) {
     ASSERT_EQ(PreferenceStore::Current(), nullptr);
     Database dbA, dbB;
+    PreferenceStore a(dbA), b(dbB);
+    World first;
+    Installed<PreferenceStore> intoFirst(first, a);
+    ASSERT_TRUE(PlayerPrefs::SetInt("k", 1));
     {
-        PreferenceStore a(dbA);
-        ASSERT_TRUE(PlayerPrefs::SetInt("k", 1));
+        World second;
+        EXPECT_EQ(PreferenceStore::Current(), nullptr) << "the first World's store is its own";
+        Installed<PreferenceStore> intoSecond(second, b);
+        ASSERT_TRUE(PlayerPrefs::SetInt("k", 2));
+        EXPECT_EQ(a.GetInt("k"), 1);
+        EXPECT_EQ(b.GetInt("k"), 2);
         {
-            PreferenceStore b(dbB);
-            ASSERT_TRUE(PlayerPrefs::SetInt("k", 2));
-            EXPECT_EQ(a.GetInt("k"), 1);
-            EXPECT_EQ(b.GetInt("k"), 2);
-            a.MakeCurrent();
+            World::CurrentScope back(first);
             EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
-            b.MakeCurrent();
-            EXPECT_EQ(PlayerPrefs::GetInt("k"), 2);
-
-            PreferenceStore* seen = &b;
-            std::thread([&] { seen = PreferenceStore::Current(); }).join();
-            EXPECT_EQ(seen, nullptr);
         }
-        EXPECT_EQ(PreferenceStore::Current(), &a);
-        EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
-    }
-    EXPECT_EQ(PreferenceStore::Current(), nullptr);
+        EXPECT_EQ(PlayerPrefs::GetInt("k"), 2);
 
-    // Destroyed out of order: the survivor stays bound.
-    auto outer = std::make_unique<PreferenceStore>(dbA);
-    auto middle = std::make_unique<PreferenceStore>(dbB);
-    auto inner = std::make_unique<PreferenceStore>(dbB);
-    middle.reset();
-    EXPECT_EQ(PreferenceStore::Current(), inner.get());
-    inner.reset();
-    EXPECT_EQ(PreferenceStore::Current(), outer.get());
-    outer.reset();
-    EXPECT_EQ(PreferenceStore::Current(), nullptr);
+        PreferenceStore* seen = &b;
+        std::thread([&] { seen = PreferenceStore::Current(); }).join();
+        EXPECT_EQ(seen, nullptr);
+    }
+    EXPECT_EQ(PreferenceStore::Current(), &a);
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
 }
 
 TEST(PlayerPrefs, WithoutAStoreEachCallLogsOneErrorAndGivesTheDefault) {

@@ -75,7 +75,7 @@ protected:
     ComponentRegistry registry;
     VirtualHost host;
     World& world = host.GetWorld();
-    Resources resources{root, world.Scheduler(), registry};
+    Resources resources{root, world, registry};
 };
 
 TEST_F(ResourcesTest, LoadIsCachedPerPathFailuresIncluded) {
@@ -168,7 +168,7 @@ TEST_F(ResourcesTest, ConcurrentLoadsShareOneReadAndDisposedSubscribersHearNothi
 
 TEST_F(ResourcesTest, DestroyedWhileLoadingDeliversNone) {
     Write("Prefabs/Dialog.json", kDialog);
-    auto own = std::make_unique<Resources>(root, world.Scheduler(), registry);
+    auto own = std::make_unique<Resources>(root, world, registry);
     Recorder r;
     rx::Subscription s = Record(own->LoadAsync("Prefabs/Dialog"), r);
     own.reset();

@@ -44,7 +44,7 @@ protected:
     ComponentRegistry registry;
     VirtualHost host;
     World& world = host.GetWorld();
-    Resources resources{folder / "templates", world.Scheduler(), registry};
+    Resources resources{folder / "templates", world, registry};
     SceneLoader loader{folder / "scenes", registry};
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 
 using namespace engine;
 
@@ -17,36 +18,46 @@ private:
     DateTime now_;
 };
 
-TEST(ScopedWallClock, InnermostLiveScopeWins) {
-    SetClock a(DateTime::FromParts(2026, 1, 1));
-    SetClock b(DateTime::FromParts(2026, 2, 2));
-    const WallClock* outside = ScopedWallClock::Current();
-    {
-        ScopedWallClock outer(a);
-        EXPECT_EQ(ScopedWallClock::Current(), &a);
-        {
-            ScopedWallClock inner(b);
-            EXPECT_EQ(ScopedWallClock::Current(), &b);
-        }
-        EXPECT_EQ(ScopedWallClock::Current(), &a);
-    }
-    EXPECT_EQ(ScopedWallClock::Current(), outside);
-}
-
-TEST(ScopedWallClock, OutOfOrderEndKeepsTheOthers) {
-    SetClock a(DateTime::FromParts(2026, 1, 1));
-    SetClock b(DateTime::FromParts(2026, 2, 2));
-    auto outer = std::make_unique<ScopedWallClock>(a);
-    ScopedWallClock inner(b);
-    outer.reset();
-    EXPECT_EQ(ScopedWallClock::Current(), &b);
-}
-
-TEST(ScopedWallClock, TimeNowReadsTheInnermostScope) {
+TEST(ScopedWallClock, InnermostScopeWinsAndTheWorldsClockComesBack) {
+    SetClock own(DateTime::FromParts(2025, 5, 5));
     SetClock a(DateTime::FromParts(2026, 1, 1, 23, 30, 0));
-    ScopedWallClock scope(a);
-    EXPECT_EQ(Time::Now(), DateTime::FromParts(2026, 1, 1, 23, 30, 0));
-    EXPECT_EQ(Time::Today(), DateTime::FromParts(2026, 1, 1));
+    SetClock b(DateTime::FromParts(2026, 2, 2));
+    World world(&own);
+    {
+        ScopedWallClock outer(world, a);
+        EXPECT_EQ(Time::Now(), a.Now());
+        EXPECT_EQ(Time::Today(), DateTime::FromParts(2026, 1, 1));
+        {
+            ScopedWallClock inner(world, b);
+            EXPECT_EQ(Time::Now(), b.Now());
+        }
+        EXPECT_EQ(Time::Now(), a.Now());
+    }
+    EXPECT_EQ(Time::Now(), own.Now());
+}
+
+TEST(ScopedWallClock, AnotherWorldKeepsItsOwnClock) {
+    SetClock a(DateTime::FromParts(2026, 1, 1));
+    SetClock b(DateTime::FromParts(2026, 2, 2));
+    World first(&a);
+    World second;
+    ScopedWallClock scope(second, b);
+    EXPECT_EQ(first.Now(), a.Now());
+    EXPECT_EQ(Time::Now(), b.Now());  // the second World is the current one
+}
+
+TEST(ScopedWallClockDeathTest, EndedOutOfOrderAbortsNamingTheFix) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            SetClock a(DateTime::FromParts(2026, 1, 1));
+            SetClock b(DateTime::FromParts(2026, 2, 2));
+            World world;
+            auto outer = std::make_unique<ScopedWallClock>(world, a);
+            ScopedWallClock inner(world, b);
+            outer.reset();
+        },
+        "reverse order of their making");
 }
 
 }  // namespace

@@ -242,7 +242,7 @@ TEST(TemplateErrors, EachFaultIsOneLineAndLoadsAsNone) {
         std::filesystem::create_directories(folder / "templates/Prefabs");
         std::ofstream(folder / "templates/Prefabs/Dialog.json") << c.json;
         VirtualHost host;
-        Resources resources(folder / "templates", host.GetWorld().Scheduler(), registry);
+        Resources resources(folder / "templates", host.GetWorld(), registry);
         LogCapture log;
         EXPECT_EQ(resources.Load("Prefabs/Dialog"), nullptr);
         ASSERT_EQ(log.ErrorCount(), 1u);

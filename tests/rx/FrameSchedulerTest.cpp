@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/rx/Sources.h"
 #include "rx/Recorder.h"
+#include "rx/TestLoop.h"
 
 using rxtest::Recorder;
 using ::testing::ElementsAre;
@@ -32,7 +33,8 @@ std::string At(const rx::FrameScheduler& s) {
 }
 
 TEST(RxTimer, FiresOnceAtTheFirstFrameThatReachesItsDueTime) {
-    rx::FrameScheduler scheduler;
+    rxtest::TestLoop loop;
+    rx::FrameScheduler& scheduler = loop.Scheduler();
     Recorder rec;
     scheduler.SetClock(0.1, 0.1);
     auto s = rx::Timer(1.0).Subscribe(
@@ -46,7 +48,8 @@ TEST(RxTimer, FiresOnceAtTheFirstFrameThatReachesItsDueTime) {
 }
 
 TEST(RxTimer, OneSecondAtThirtyFramesASecondTakesThirtyFrames) {
-    rx::FrameScheduler scheduler;
+    rxtest::TestLoop loop;
+    rx::FrameScheduler& scheduler = loop.Scheduler();
     int fired = 0;
     auto s = rx::Timer(1.0).Subscribe([&] { ++fired; });
     double clock = 0.0;
@@ -58,7 +61,8 @@ TEST(RxTimer, OneSecondAtThirtyFramesASecondTakesThirtyFrames) {
 }
 
 TEST(RxTimer, SubscribedDuringTheTimerRunFiresAtTheNextRun) {
-    rx::FrameScheduler scheduler;
+    rxtest::TestLoop loop;
+    rx::FrameScheduler& scheduler = loop.Scheduler();
     Recorder rec;
     rx::Subscription inner;
     auto outer = rx::Timer(1.0).Subscribe([&] {
@@ -74,7 +78,8 @@ TEST(RxTimer, SubscribedDuringTheTimerRunFiresAtTheNextRun) {
 TEST(RxTimer, DisposingRemovesItAndOutlivingTheSchedulerIsHarmless) {
     rx::Subscription late;
     {
-        rx::FrameScheduler scheduler;
+        rxtest::TestLoop loop;
+        rx::FrameScheduler& scheduler = loop.Scheduler();
         int fired = 0;
         auto s = rx::Timer(1.0).Subscribe([&] { ++fired; });
         late = rx::Interval(1.0).Subscribe([](int64_t) {});
@@ -87,7 +92,8 @@ TEST(RxTimer, DisposingRemovesItAndOutlivingTheSchedulerIsHarmless) {
 }
 
 TEST(RxInterval, ALongFrameDropsMissedTicksInsteadOfBunchingThem) {
-    rx::FrameScheduler scheduler;
+    rxtest::TestLoop loop;
+    rx::FrameScheduler& scheduler = loop.Scheduler();
     Recorder rec;
     auto s = rx::Interval(1.0).Subscribe(
         [&](int64_t v) { rec.Note(std::to_string(v) + "@" + At(scheduler)); });
@@ -98,7 +104,8 @@ TEST(RxInterval, ALongFrameDropsMissedTicksInsteadOfBunchingThem) {
 }
 
 TEST(RxFrameHooks, RunAtTheirStepAndStartAtTheNextRunWhenSubscribedInOne) {
-    rx::FrameScheduler scheduler;
+    rxtest::TestLoop loop;
+    rx::FrameScheduler& scheduler = loop.Scheduler();
     Recorder rec;
     rx::Subscription late;
     auto update = rx::EveryUpdate().Subscribe([&](int64_t n) {
@@ -123,7 +130,8 @@ TEST(RxFrameHooks, RunAtTheirStepAndStartAtTheNextRunWhenSubscribedInOne) {
 }
 
 TEST(RxMainThreadQueue, RunsPostsFromThreadsAtTheDrainAndLaterPostsAtTheNextOne) {
-    rx::FrameScheduler scheduler;
+    rxtest::TestLoop loop;
+    rx::FrameScheduler& scheduler = loop.Scheduler();
     std::vector<std::string> ran;
     std::thread worker([&] {
         scheduler.Post([&] { ran.push_back("w1"); });
@@ -144,7 +152,8 @@ TEST(RxMainThreadQueue, RunsPostsFromThreadsAtTheDrainAndLaterPostsAtTheNextOne)
 
 TEST(RxMainThreadQueue, ATaskThatThrowsIsLoggedAndTheRestRun) {
     engine::LogCapture log;
-    rx::FrameScheduler scheduler;
+    rxtest::TestLoop loop;
+    rx::FrameScheduler& scheduler = loop.Scheduler();
     bool after = false;
     scheduler.Post([] { throw std::runtime_error("download callback failed"); });
     scheduler.Post([&] { after = true; });
@@ -154,19 +163,43 @@ TEST(RxMainThreadQueue, ATaskThatThrowsIsLoggedAndTheRestRun) {
     EXPECT_TRUE(log.Contains("download callback failed"));
 }
 
-TEST(RxFrameScheduler, CurrentIsTheInnermostLiveOne) {
+TEST(RxFrameContext, CurrentIsTheLoopOfTheInnermostOpenScope) {
     EXPECT_EQ(rx::FrameScheduler::Current(), nullptr);
-    auto outer = std::make_unique<rx::FrameScheduler>();
-    auto middle = std::make_unique<rx::FrameScheduler>();
-    auto inner = std::make_unique<rx::FrameScheduler>();
-    EXPECT_EQ(rx::FrameScheduler::Current(), inner.get());
+    rx::FrameContext a, b;
+    rx::FrameScheduler alone;  // a scheduler of its own is never current
+    {
+        rx::FrameContext::Scope outer(a);
+        EXPECT_EQ(rx::FrameContext::Current(), &a);
+        {
+            rx::FrameContext::Scope inner(b);
+            EXPECT_EQ(rx::FrameScheduler::Current(), &b.Scheduler());
+            rx::FrameScheduler* seen = &b.Scheduler();
+            std::thread([&] { seen = rx::FrameScheduler::Current(); }).join();
+            EXPECT_EQ(seen, nullptr);
+        }
+        EXPECT_EQ(rx::FrameScheduler::Current(), &a.Scheduler());
+    }
+    EXPECT_EQ(rx::FrameContext::Current(), nullptr);
+}
 
-    middle.reset();  // out of order: inner stays current and now leads back to outer
-    EXPECT_EQ(rx::FrameScheduler::Current(), inner.get());
-    inner.reset();
-    EXPECT_EQ(rx::FrameScheduler::Current(), outer.get());
-    outer.reset();
-    EXPECT_EQ(rx::FrameScheduler::Current(), nullptr);
+TEST(RxFrameContextDeathTest, ScopesEndedOutOfOrderAbortNamingTheFix) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            rx::FrameContext a;
+            rx::FrameContext b;
+            auto outer = std::make_unique<rx::FrameContext::Scope>(a);
+            rx::FrameContext::Scope inner(b);
+            outer.reset();
+        },
+        "reverse order of their making");
+    EXPECT_DEATH(
+        {
+            auto loop = std::make_unique<rx::FrameContext>();
+            rx::FrameContext::Scope running(*loop);
+            loop.reset();
+        },
+        "end its scopes first");
 }
 
 TEST(RxFrameScheduler, SourcesWithoutASchedulerReportAnError) {

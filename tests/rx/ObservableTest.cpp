@@ -17,6 +17,7 @@
 #include "platform/rx/Subject.h"
 #include "platform/rx/Unit.h"
 #include "rx/Recorder.h"
+#include "rx/TestLoop.h"
 
 using rxtest::Recorder;
 using ::testing::ElementsAre;
@@ -37,7 +38,8 @@ void PrintTo(const ThrottleCase& c, std::ostream* os) {
 class RxThrottleFirst : public ::testing::TestWithParam<ThrottleCase> {};
 
 TEST_P(RxThrottleFirst, LetsThroughOnlyPressesASecondAfterTheLastOneThatPassed) {
-    rx::FrameScheduler scheduler;
+    rxtest::TestLoop loop;
+    rx::FrameScheduler& scheduler = loop.Scheduler();
     rx::Subject<rx::Unit> button;
     Recorder rec;
     auto s = button.AsObservable().ThrottleFirst(1.0).Subscribe(
@@ -218,7 +220,8 @@ private:
 };
 
 TEST(RxObserveOnMainThread, DeliversOnlyAtTheDrainOnTheDrainingThread) {
-    rx::FrameScheduler scheduler;
+    rxtest::TestLoop loop;
+    rx::FrameScheduler& scheduler = loop.Scheduler();
     ThreadSource source;
     Recorder rec;
     std::vector<std::thread::id> threads;
@@ -233,7 +236,8 @@ TEST(RxObserveOnMainThread, DeliversOnlyAtTheDrainOnTheDrainingThread) {
 }
 
 TEST(RxObserveOnMainThread, DisposingDropsWhatIsStillQueued) {
-    rx::FrameScheduler scheduler;
+    rxtest::TestLoop loop;
+    rx::FrameScheduler& scheduler = loop.Scheduler();
     ThreadSource source;
     Recorder rec;
     auto s = rec.Listen(source.AsObservable().ObserveOnMainThread(), "v");

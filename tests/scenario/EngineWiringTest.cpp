@@ -77,8 +77,8 @@ protected:
 
     void Shutdown() {
         subscriptions_.clear();
-        host_.reset();
         resources_.reset();
+        host_.reset();
     }
     // A new World on the same save folder, as after the app was closed; runs the first frame
     // (the starter boots and opens the title).
@@ -86,7 +86,7 @@ protected:
         Shutdown();
         host_ = std::make_unique<engine::VirtualHost>();
         engine::World& world = host_->GetWorld();
-        resources_ = std::make_unique<engine::Resources>(Data() / "templates", world.Scheduler());
+        resources_ = std::make_unique<engine::Resources>(Data() / "templates", world);
         std::vector<std::string> problems;
         std::optional<Manifest> manifest = Manifest::Load(Data(), problems);
         ASSERT_TRUE(manifest);

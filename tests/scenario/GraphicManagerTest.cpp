@@ -309,7 +309,7 @@ struct GraphicParticleTest : GraphicManagerTest {
           "components": [{"type": "ParticleEffect", "fields": {"loop": true}}],
           "children": [{"name": "Petals",
             "components": [{"type": "ParticleEffect", "fields": {"burst": 3}}]}]})";
-        resources = std::make_unique<engine::Resources>(folder.Path(), host.GetWorld().Scheduler());
+        resources = std::make_unique<engine::Resources>(folder.Path(), host.GetWorld());
     }
     static std::vector<engine::ParticleEffect*> Effects(engine::SceneObject* object) {
         return object ? object->GetComponentsInChildren<engine::ParticleEffect>()

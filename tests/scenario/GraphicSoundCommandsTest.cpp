@@ -313,7 +313,7 @@ TEST_F(GraphicSoundCommandsTest, ParticleRowsPlayTheEffectOnTheirLayer) {
     std::filesystem::create_directories(folder.Path() / "Particles");
     std::ofstream(folder.Path() / "Particles/Sakura.json")
         << R"({"name": "Sakura", "components": [{"type": "ParticleEffect"}]})";
-    engine::Resources resources(folder.Path(), host.GetWorld().Scheduler());
+    engine::Resources resources(folder.Path(), host.GetWorld());
     Play({{"*Start"},
           {"Particle", "Sakura", "", "", "40"},
           test::Line("花びら。"),

@@ -40,8 +40,7 @@ protected:
     void SetUp() override {
         engine::RegisterEngineComponents(engine::ComponentRegistry::Global());
         RegisterScenarioComponents(engine::ComponentRegistry::Global());
-        resources_ =
-            std::make_unique<engine::Resources>(kData / "templates", host_.GetWorld().Scheduler());
+        resources_ = std::make_unique<engine::Resources>(kData / "templates", host_.GetWorld());
         auto ui = resources_->Load("Scenario/ScenarioUi");
         ASSERT_TRUE(ui && ui->RootHas<ScenarioUi>());
         root_ = &ui->Instantiate(host_.GetWorld());

@@ -84,8 +84,7 @@ protected:
         engine::RegisterEngineComponents(engine::ComponentRegistry::Global());
         RegisterScenarioComponents(engine::ComponentRegistry::Global());
         resources_ = std::make_unique<engine::Resources>(
-            std::filesystem::path(NOVEL_SOURCE_DIR) / "data" / "templates",
-            host_.GetWorld().Scheduler());
+            std::filesystem::path(NOVEL_SOURCE_DIR) / "data" / "templates", host_.GetWorld());
         ui_->_dialogTemplate = GetParam();
     }
     std::unique_ptr<engine::Resources> resources_;
@@ -136,7 +135,7 @@ TEST_F(ScenarioUiTest, ABrokenDialogTemplateStillGivesTheDialog) {
     engine::RegisterEngineComponents(engine::ComponentRegistry::Global());
     RegisterScenarioComponents(engine::ComponentRegistry::Global());
     engine::Resources resources(std::filesystem::path(NOVEL_SOURCE_DIR) / "data" / "templates",
-                                host_.GetWorld().Scheduler());
+                                host_.GetWorld());
     ui_->_dialogTemplate = "Scenario/NoSuchDialog";
     engine::LogCapture log;
     int calls = 0;

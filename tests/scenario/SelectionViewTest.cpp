@@ -86,7 +86,7 @@ protected:
     engine::VirtualHost host_;
     engine::World& world_ = host_.GetWorld();
     engine::LogCapture log_;
-    engine::Resources resources_{kTemplates, world_.Scheduler(), registry_};
+    engine::Resources resources_{kTemplates, world_, registry_};
     ScenarioEngine* engine_ = nullptr;
 };
 

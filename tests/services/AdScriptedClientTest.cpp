@@ -17,15 +17,13 @@ using test::Seen;
 
 class ScriptedAdClientTest : public ::testing::Test {
 protected:
-    ScriptedAdClientTest() { Services::SetAdOutcomes(&outcomes); }
-    ~ScriptedAdClientTest() override { Services::SetAdOutcomes(nullptr); }
-
     rx::Observable<rx::Unit> Show(AdKind kind) {
         return kind == AdKind::Rewarded ? ads.ShowRewardedVideo() : ads.ShowInterstitial();
     }
 
     engine::VirtualHost host;
     ScriptedAdOutcomes outcomes;
+    engine::Installed<ScriptedAdOutcomes> installed{host.GetWorld(), outcomes};
     ScriptedAdClient ads;
 };
 

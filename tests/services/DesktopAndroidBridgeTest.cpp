@@ -17,6 +17,7 @@
 #include "platform/engine/PersistentData.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualHost.h"
+#include "platform/engine/World.h"
 #include "platform/services/Services.h"
 
 namespace {
@@ -36,17 +37,14 @@ struct DesktopShare : ::testing::Test {
     test::ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
     test::TempFolder folder;
     engine::VirtualWallClock wall{engine::DateTime::FromParts(2026, 12, 23, 19, 24, 5)};
-    engine::ScopedWallClock clock{wall};
+    engine::World world{&wall};
     engine::LogCapture log;
     app::DesktopAndroidBridge bridge;
+    engine::Installed<services::AndroidBridge> installed{world, bridge};
     bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 
-    DesktopShare() {
-        engine::PersistentData::SetPath(folder.Path());
-        services::Services::SetBridge(&bridge);
-    }
+    DesktopShare() { engine::PersistentData::SetPath(folder.Path()); }
     ~DesktopShare() override {
-        services::Services::SetBridge(nullptr);
         engine::PersistentData::SetPath({});
         if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }

@@ -6,6 +6,7 @@
 #include "platform/engine/ImageDecoder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
+#include "platform/engine/World.h"
 #include "platform/services/ScriptedAdOutcomes.h"
 #include "platform/services/ScriptedAnalytics.h"
 #include "platform/services/ScriptedLocalNotifications.h"
@@ -82,16 +83,18 @@ TEST(ScriptedAdOutcomesTest, QueuesPerKindInOrderAndRefusesWhatCannotHappen) {
 
 TEST(ServicesTest, LogsUntilAServiceIsInstalledAndAgainAfterItIsRemoved) {
     engine::LogCapture log;
-    Services::Notifications().Schedule(3, "べるな", "おはよう", 600);
+    Services::Notifications().Schedule(3, "べるな", "おはよう", 600);  // no World at all
+    engine::World world;
     Services::Events().LogEvent("gacha", {{"item", "Cloth01"}});
     EXPECT_TRUE(log.Contains("notification 3 scheduled in 600 s: べるな / おはよう"));
     EXPECT_TRUE(log.Contains("event gacha item=Cloth01"));
     EXPECT_EQ(Services::AdOutcomes(), nullptr);
 
     ScriptedAnalytics scripted;
-    Services::SetAnalytics(&scripted);
-    Services::Events().LogEvent("opened");
-    Services::SetAnalytics(nullptr);
+    {
+        engine::Installed<Analytics> installed(world, scripted);
+        Services::Events().LogEvent("opened");
+    }
     Services::Events().LogEvent("closed");
     EXPECT_EQ(scripted.Events().size(), 1u);
     EXPECT_TRUE(log.Contains("event closed"));
@@ -102,13 +105,18 @@ TEST(ServicesTest, LogsUntilAServiceIsInstalledAndAgainAfterItIsRemoved) {
     Services::Push().Initialize([&](const std::string&) { tokenCame = true; });
     EXPECT_TRUE(log.Contains("push: no push messaging on this host"));
     EXPECT_FALSE(tokenCame);
-    ScriptedPushMessaging push;
-    Services::SetPush(&push);
-    EXPECT_TRUE(Services::HasPush());
-    EXPECT_EQ(&Services::Push(), &push);
-    Services::SetPush(nullptr);
+    ScriptedPushMessaging outer, inner;
+    {
+        engine::Installed<PushMessaging> first(world, outer);
+        EXPECT_TRUE(Services::HasPush());
+        {
+            engine::Installed<PushMessaging> second(world, inner);
+            EXPECT_EQ(&Services::Push(), &inner);
+        }
+        EXPECT_EQ(&Services::Push(), &outer) << "the install put back what was there";
+    }
     EXPECT_FALSE(Services::HasPush());
-    EXPECT_NE(&Services::Push(), &push);
+    EXPECT_NE(&Services::Push(), &outer);
 }
 
 TEST(ScriptedPushMessagingTest, HandsOverTheTokenAndKeepsMessagesUntilSomeoneListens) {

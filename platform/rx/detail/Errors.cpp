@@ -34,7 +34,8 @@ void LogError(std::string_view context, std::exception_ptr error) {
 std::exception_ptr NoSchedulerError(std::string_view source) {
     std::string text(source);
     text +=
-        ": no FrameScheduler on this thread; subscribe while a World (or a test's scheduler) lives";
+        ": no FrameScheduler on this thread; subscribe while a World is current (or a "
+        "test's rx::FrameContext::Scope is open)";
     return std::make_exception_ptr(std::logic_error(text));
 }
 

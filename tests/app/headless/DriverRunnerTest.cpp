@@ -10,6 +10,7 @@
 
 #include "engine/TempFolder.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 #include "platform/services/Services.h"
 
 namespace app {
@@ -244,7 +245,9 @@ TEST_F(DriverRunnerTest, ScriptedServicesAnswerOnTheVirtualClock) {
     {
         // What the game would have done before the script's checks; at the run's start time.
         engine::VirtualWallClock clock(kStart);
-        engine::ScopedWallClock scope(clock);
+        engine::World world(&clock);
+        engine::Installed<services::LocalNotifications> notes(world, runner.Notifications());
+        engine::Installed<services::Analytics> events(world, runner.Events());
         services::Services::Notifications().Schedule(7, "べるな", "会いに来てね", 30 * 60);
         services::Services::Events().LogEvent("gacha", {{"item", "Cloth01"}, {"cost", "300"}});
     }
@@ -268,7 +271,11 @@ TEST_F(DriverRunnerTest, ScriptedServicesAnswerOnTheVirtualClock) {
     EXPECT_TRUE(Has(runner, "ad queued: interstitial → failed"));
 
     DriverRunner other(Options());
-    services::Services::Events().LogEvent("gacha", {{"item", "Cloth01"}, {"cost", "300"}});
+    {
+        engine::World world;
+        engine::Installed<services::Analytics> events(world, other.Events());
+        services::Services::Events().LogEvent("gacha", {{"item", "Cloth01"}, {"cost", "300"}});
+    }
     EXPECT_EQ(Run("expect-event gacha item=Cloth02\n", other), 1);
     EXPECT_NE(other.Failure().find("logged only: gacha cost=300 item=Cloth01"), std::string::npos)
         << other.Failure();

@@ -39,8 +39,6 @@ const DateTime kNow = DateTime::FromParts(2026, 12, 23, 12, 0, 0);
 class AdCommandsTest : public ::testing::Test {
 protected:
     AdCommandsTest() {
-        services::Services::SetAnalytics(&events);
-        services::Services::SetAdOutcomes(&outcomes);
         engine::World& world = host.GetWorld();
         ui = &world.CreateObject("ScenarioUi").AddComponent<scenario::ScenarioUi>();
         world.CreateObject("Commands").AddComponent<ADV::CustomCommandManager>();
@@ -50,10 +48,6 @@ protected:
         client_ = client.get();
         ads.SetClient(std::move(client));
         engine = &world.CreateObject("ScenarioEngine").AddComponent<scenario::ScenarioEngine>();
-    }
-    ~AdCommandsTest() override {
-        services::Services::SetAnalytics(nullptr);
-        services::Services::SetAdOutcomes(nullptr);
     }
 
     // The story: the command under *Start, then 'r' says where it went.
@@ -123,9 +117,11 @@ protected:
     engine::LogCapture log;
     test::GameTypes types;
     engine::Resources resources{std::filesystem::path(NOVEL_SOURCE_DIR) / "data/templates",
-                                host.GetWorld().Scheduler(), types.registry};
+                                host.GetWorld(), types.registry};
     services::ScriptedAnalytics events;
     services::ScriptedAdOutcomes outcomes;
+    engine::Installed<services::Analytics> eventsInstalled{host.GetWorld(), events};
+    engine::Installed<services::ScriptedAdOutcomes> outcomesInstalled{host.GetWorld(), outcomes};
     services::ScriptedAdClient* client_ = nullptr;
     scenario::ScenarioUi* ui = nullptr;
     Others::GameManager* gm = nullptr;

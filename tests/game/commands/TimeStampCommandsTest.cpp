@@ -30,6 +30,7 @@ struct StampGame {
     engine::Database db{folder / "game.db"};
     engine::PreferenceStore prefs{db};
     engine::VirtualHost host;
+    engine::Installed<engine::PreferenceStore> prefsInstalled{host.GetWorld(), prefs};
     engine::LogCapture log;
     scenario::ScenarioEngine* engine = nullptr;
     std::vector<std::string> jumps;

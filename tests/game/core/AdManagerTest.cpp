@@ -29,15 +29,6 @@ using services::ScriptedAdClient;
 
 class AdManagerTest : public ::testing::Test {
 protected:
-    AdManagerTest() {
-        services::Services::SetAdOutcomes(&outcomes);
-        services::Services::SetAnalytics(&events);
-    }
-    ~AdManagerTest() override {
-        services::Services::SetAdOutcomes(nullptr);
-        services::Services::SetAnalytics(nullptr);
-        services::Services::SetAdClientFactory(nullptr);
-    }
     Scripts::AdManager& AddManager(bool canShowInterstitial, bool preset = true,
                                    std::unique_ptr<services::AdClient> own = nullptr) {
         auto& manager = host.GetWorld().CreateObject("Ads").AddComponent<Scripts::AdManager>();
@@ -57,16 +48,20 @@ protected:
     engine::LogCapture log;
     services::ScriptedAdOutcomes outcomes;
     services::ScriptedAnalytics events;
+    engine::Installed<services::ScriptedAdOutcomes> outcomesInstalled{host.GetWorld(), outcomes};
+    engine::Installed<services::Analytics> eventsInstalled{host.GetWorld(), events};
     ScriptedAdClient* client_ = nullptr;
 };
 
 TEST_F(AdManagerTest, StartShowsTheBannerOfTheHostsClientWhenNoneIsPreset) {
     ScriptedAdClient* made = nullptr;
-    services::Services::SetAdClientFactory([&made] {
-        auto client = std::make_unique<ScriptedAdClient>();
-        made = client.get();
-        return client;
-    });
+    engine::Installed<services::AdClientFactory> factory(
+        host.GetWorld(),
+        std::make_unique<services::AdClientFactory>(services::AdClientFactory{[&made] {
+            auto client = std::make_unique<ScriptedAdClient>();
+            made = client.get();
+            return client;
+        }}));
     Scripts::AdManager& manager = AddManager(false, /*preset=*/false);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(manager.Client(), made);
@@ -85,6 +80,7 @@ TEST_F(AdManagerTest, ResumingShowsAnInterstitialOnlyWhenAllowedAndLogsNothing) 
     for (bool allowed : {false, true}) {
         SCOPED_TRACE(allowed);
         engine::VirtualHost caseHost;
+        engine::Installed<services::Analytics> caseEvents(caseHost.GetWorld(), events);
         auto& manager = caseHost.GetWorld().CreateObject("Ads").AddComponent<Scripts::AdManager>();
         manager.CanShowInterstital = allowed;
         auto client = std::make_unique<ScriptedAdClient>();

@@ -39,15 +39,9 @@ struct FirebaseManagerTest : ::testing::Test {
     engine::LogCapture log;
     RecordingPush push;
     services::ScriptedAnalytics events;
+    engine::Installed<services::PushMessaging> pushInstalled{host.GetWorld(), push};
+    engine::Installed<services::Analytics> eventsInstalled{host.GetWorld(), events};
 
-    FirebaseManagerTest() {
-        services::Services::SetPush(&push);
-        services::Services::SetAnalytics(&events);
-    }
-    ~FirebaseManagerTest() override {
-        services::Services::SetPush(nullptr);
-        services::Services::SetAnalytics(nullptr);
-    }
     FirebaseManager& Place(std::string eventName) {
         auto& manager =
             host.GetWorld().CreateObject("FirebaseManager").AddComponent<FirebaseManager>();

@@ -55,11 +55,7 @@ public:
 
 class GameManagerTest : public ::testing::Test {
 protected:
-    GameManagerTest() { services::Services::SetNotifications(&notes); }
-    ~GameManagerTest() override {
-        subscriptions.clear();
-        services::Services::SetNotifications(nullptr);
-    }
+    ~GameManagerTest() override { subscriptions.clear(); }
 
     void CreateEngine() {
         engine = &host.GetWorld()
@@ -108,6 +104,7 @@ protected:
     engine::VirtualHost host{At(12, 0, 0)};
     engine::LogCapture log;
     RecordingNotifications notes;
+    engine::Installed<services::LocalNotifications> notesInstalled{host.GetWorld(), notes};
     scenario::ScenarioEngine* engine = nullptr;
     GameManager* gm = nullptr;
     Ints moneySeen;
@@ -159,10 +156,10 @@ TEST_F(GameManagerTest, WorkedSequenceFromAFullBarBackToFull) {
 struct FreshGame {
     engine::VirtualHost host{At(12, 0, 0)};
     RecordingNotifications notes;
+    engine::Installed<services::LocalNotifications> installed{host.GetWorld(), notes};
     scenario::ScenarioEngine* engine = nullptr;
 
     FreshGame(int32_t stamina, const std::string& staminaTime) {
-        services::Services::SetNotifications(&notes);
         engine = &host.GetWorld()
                       .CreateObject("ScenarioEngine")
                       .AddComponent<scenario::ScenarioEngine>();
@@ -206,7 +203,6 @@ TEST_F(GameManagerTest, LongAbsenceRefillsWholeIntervals) {
         EXPECT_EQ(*game.engine->Params().GetString("StaminaTime"), c.stamp);
         EXPECT_EQ(timer, c.timer);
         EXPECT_EQ(game.notes.calls, c.calls);
-        services::Services::SetNotifications(&notes);
     }
 }
 
@@ -264,7 +260,6 @@ TEST_F(GameManagerTest, StaminaBelowTheBarWithTheClockStoppedStartsIt) {
         game.host.RunSeconds(0.3);
         EXPECT_EQ(*params.GetInt("Stamina"), 5);
         EXPECT_EQ(GameManager::StaminaProperty()->Value(), 5);
-        services::Services::SetNotifications(&notes);
     }
 }
 

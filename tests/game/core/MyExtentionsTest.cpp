@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 
 using engine::DateTime;
 using Scripts::MyExtentions;
@@ -29,7 +30,7 @@ struct AtTime {
     explicit AtTime(int hour, int minute = 0)
         : clock(DateTime::FromParts(2026, 12, 23, hour, minute)) {}
     SetClock clock;
-    engine::ScopedWallClock scope{clock};
+    engine::World world{&clock};
 };
 
 DateTime Dec(int day, int hour, int minute = 0, int second = 0) {
@@ -66,10 +67,10 @@ TEST(MyExtentionsIsToday, ComparesTheCalendarDayOnly) {
 
 TEST(MyExtentionsIsToday, FollowsTheClockPastMidnight) {
     SetClock late(Dec(23, 23, 59, 59));
-    engine::ScopedWallClock scope(late);
+    engine::World world(&late);
     EXPECT_TRUE(MyExtentions::IsToday(Dec(23, 0)));
     SetClock next(Dec(24, 0));
-    engine::ScopedWallClock inner(next);
+    engine::ScopedWallClock scope(world, next);
     EXPECT_FALSE(MyExtentions::IsToday(Dec(23, 0)));
 }
 

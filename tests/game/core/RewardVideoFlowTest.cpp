@@ -52,9 +52,6 @@ public:
 
 class RewardVideoFlowTest : public ::testing::Test {
 protected:
-    RewardVideoFlowTest() { services::Services::SetAnalytics(&events); }
-    ~RewardVideoFlowTest() override { services::Services::SetAnalytics(nullptr); }
-
     RewardVideoFlow::Request Request(std::string tag = "StaminaRecovery") {
         RewardVideoFlow::Request r;
         r.tag = std::move(tag);
@@ -94,9 +91,10 @@ protected:
     engine::LogCapture log;
     test::GameTypes types;
     engine::Resources resources{std::filesystem::path(NOVEL_SOURCE_DIR) / "data/templates",
-                                host.GetWorld().Scheduler(), types.registry};
+                                host.GetWorld(), types.registry};
     engine::SceneObject& parent = host.GetWorld().CreateObject("Ui");
     services::ScriptedAnalytics events;
+    engine::Installed<services::Analytics> eventsInstalled{host.GetWorld(), events};
     HandAds ads;
     Strings steps;
     std::vector<rx::Subscription> held;

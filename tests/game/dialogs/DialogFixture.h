@@ -37,8 +37,7 @@ struct Shown {
 class DialogFixture : public ::testing::Test {
 protected:
     DialogFixture()
-        : resources_(std::make_unique<engine::Resources>(DialogData(), world.Scheduler(),
-                                                         types_.registry)) {}
+        : resources_(std::make_unique<engine::Resources>(DialogData(), world, types_.registry)) {}
 
     template <typename T>
     std::shared_ptr<Shown<T>> Subscribe(const rx::Observable<T*>& shown) {

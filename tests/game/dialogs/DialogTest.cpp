@@ -265,7 +265,7 @@ TEST_F(DialogTest, AMissingTemplateOrOneWithoutADialogRootShowsNothingWithOneErr
         test::TempFolder folder;
         std::filesystem::create_directories(folder / "Prefabs");
         if (c.json) std::ofstream(folder / "Prefabs/Dialog.json") << c.json;
-        engine::Resources run(folder.Path(), world.Scheduler(), types_.registry);
+        engine::Resources run(folder.Path(), world, types_.registry);
         log.Clear();
         for (int show = 0; show < 2; ++show) {
             const auto shown = Await(Dialog::ShowAsObservable(ui, Type::CoinEmpty));

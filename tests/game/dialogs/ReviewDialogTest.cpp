@@ -15,6 +15,7 @@ class ReviewDialogTest : public test::DialogFixture {
 protected:
     engine::Database db;  // in memory
     engine::PreferenceStore prefs{db};
+    engine::Installed<engine::PreferenceStore> prefsInstalled{host.GetWorld(), prefs};
 };
 
 TEST_F(ReviewDialogTest, OnceReviewedTheShowCompletesAtOnceWithoutADialog) {

@@ -28,11 +28,12 @@ using Lines = std::vector<std::string>;
 namespace {
 
 struct SocialButtons : ::testing::Test {
-    test::SocialTestPhone phone;
+    engine::VirtualHost host;
+    test::SocialTestPhone phone{host.GetWorld()};
     engine::Database db{phone.folder / "game.db"};
     engine::PreferenceStore prefs{db};
+    engine::Installed<engine::PreferenceStore> prefsInstalled{host.GetWorld(), prefs};
     engine::ComponentRegistry registry;
-    engine::VirtualHost host;
     engine::LogCapture log;
 
     SocialButtons() {
@@ -90,7 +91,7 @@ TEST_F(SocialButtons, AFailedShareIsOneErrorLineAndTheButtonStillWorks) {
 }
 
 TEST_F(SocialButtons, WithoutAPictureTheShareGoesAsTextAndAGoneButtonSharesNothing) {
-    services::Services::SetCapture(nullptr);  // a host that draws nothing
+    phone.captureInstalled.reset();  // a host that draws nothing
     engine::Button& button = Place(R"({"type": "ShareButton", "fields": {"_button": ""}})");
     button.Press();
     host.RunSeconds(1.1);

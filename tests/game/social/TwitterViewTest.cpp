@@ -158,24 +158,26 @@ TEST(TwitterViewTest, ReadsTheActivityOncePerBridgeAndAgainFromABridgeInItsPlace
     };
     // One slot, so the second bridge has the first one's address.
     std::optional<services::ScriptedAndroidBridge> bridge;
+    std::optional<engine::Installed<services::AndroidBridge>> installed;
     bridge.emplace();
     test::SocialTestPhone::AnswerAsPhone(*bridge, 30);
-    services::Services::SetBridge(&*bridge);
+    installed.emplace(phone.world, *bridge);
     TwitterView::Share("a");
     TwitterView::Share("b");
     EXPECT_EQ(reads(*bridge), 1);
 
+    installed.reset();
     bridge.reset();
     bridge.emplace();
     bridge->Create("java.lang.Object", {});  // #1 now names something that is no activity
     test::SocialTestPhone::AnswerAsPhone(*bridge, 30);
-    services::Services::SetBridge(&*bridge);
+    installed.emplace(phone.world, *bridge);
     TwitterView::Share("c");
     EXPECT_EQ(reads(*bridge), 1);
     Lines lines = bridge->Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Call #2.startActivity(#4)"), lines.end());
     EXPECT_EQ(bridge->LiveObjects(), 1u) << "only the object the test made";
-    services::Services::SetBridge(nullptr);
+    installed.reset();
 }
 
 TEST(TwitterViewTest, NoActivityIsABridgeErrorBeforeAnythingIsMade) {
@@ -186,7 +188,7 @@ TEST(TwitterViewTest, NoActivityIsABridgeErrorBeforeAnythingIsMade) {
     EXPECT_EQ(phone.bridge.Lines(),
               Lines{"GetStatic jp.novelgame.engine.GameActivity.currentActivity -> null"});
 
-    services::Services::SetBridge(nullptr);
+    phone.bridgeInstalled.reset();
     try {
         TwitterView::Share("abc");
         ADD_FAILURE() << "a host without a bridge shares nothing";
@@ -203,7 +205,7 @@ TEST(TwitterViewTest, CapturesIntoImagePngOfThePersistentDataFolder) {
               std::vector<std::filesystem::path>{phone.folder / "image.png"});
     EXPECT_TRUE(std::filesystem::exists(phone.folder / "image.png"));
 
-    services::Services::SetCapture(nullptr);
+    phone.captureInstalled.reset();
     engine::LogCapture log;
     EXPECT_FALSE(TwitterView::ScreenCapture()) << "a host that draws nothing writes nothing";
 }
