@@ -23,6 +23,9 @@ constexpr std::string_view kCoreSteps[] = {
 };
 constexpr int kCoreVersion = static_cast<int>(std::size(kCoreSteps));
 
+// A salvaged table whose module version was lost waits under this prefix for its module.
+const std::string kSalvagedPrefix = "salvaged_";
+
 // Enough of the SQL to recognise the statement; migrations can be long.
 std::string Excerpt(std::string_view sql) {
     constexpr size_t kMax = 160;
@@ -491,6 +494,12 @@ Database::SalvageReport SalvageInto(sqlite3* to, const std::filesystem::path& da
         report.schemaRead = false;
         return report;
     }
+    // The versions first: without them the modules' migrations would run again over the
+    // copied tables and fail, so copies made without them are kept aside under another name
+    // until each module has made its tables again (Migrate takes the rows back then).
+    std::stable_partition(schema.begin(), schema.end(),
+                          [](const Entry& e) { return e.name == "schema_versions"; });
+    bool versionsWhole = false;
     for (const Entry& e : schema) {
         if (e.type != "table" || e.name.starts_with("sqlite_") || e.sql.empty()) continue;
         Database::SalvagedTable table;
@@ -514,10 +523,20 @@ Database::SalvageReport SalvageInto(sqlite3* to, const std::filesystem::path& da
         } else {
             table.lost = 0;
         }
+        if (e.name == "schema_versions") {
+            versionsWhole = table.complete;
+        } else if (!versionsWhole) {
+            if (OpenError err = RawExec(
+                    to, "ALTER TABLE " + quoted + " RENAME TO " + Quoted(kSalvagedPrefix + e.name)))
+                Log::Error("Database: salvage could not keep " + e.name + " aside (" + err.message +
+                           ")");
+        }
         report.tables.push_back(std::move(table));
     }
+    if (!versionsWhole) RawExec(to, "DELETE FROM schema_versions");
+    // Without the versions the modules make their own indexes, triggers and views again.
     for (const Entry& e : schema)
-        if (e.type != "table" && !e.sql.empty() && !e.name.starts_with("sqlite_"))
+        if (versionsWhole && e.type != "table" && !e.sql.empty() && !e.name.starts_with("sqlite_"))
             if (OpenError err = RawExec(to, e.sql))
                 Log::Error("Database: salvage could not recreate " + e.type + " " + e.name + " (" +
                            err.message + ")");
@@ -822,7 +841,44 @@ bool Database::Migrate(std::string_view module, const std::vector<std::string_vi
         if (!bump.BindText(1, module) || !bump.BindInt64(2, v + 1) || !bump.Run()) return false;
         if (!tx.Commit()) return false;
     }
+    TakeBackSalvagedTables();
     return true;
+}
+
+void Database::TakeBackSalvagedTables() {
+    std::vector<std::string> kept;
+    {
+        Statement st = Prepare(
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND substr(name, 1, ?) = ?");
+        if (!st.BindInt64(1, static_cast<int64_t>(kSalvagedPrefix.size())) ||
+            !st.BindText(2, kSalvagedPrefix))
+            return;
+        while (st.Step() == StepResult::Row) kept.push_back(st.ColumnText(0));
+    }
+    auto columns = [this](const std::string& table) {
+        std::vector<std::string> out;
+        Statement st = Prepare("SELECT name FROM pragma_table_info(?)");
+        if (st.BindText(1, table))
+            while (st.Step() == StepResult::Row) out.push_back(st.ColumnText(0));
+        return out;
+    };
+    for (const std::string& name : kept) {
+        const std::string table = name.substr(kSalvagedPrefix.size());
+        const std::vector<std::string> now = columns(table);
+        if (now.empty()) continue;  // its module has not made it again (yet)
+        const std::vector<std::string> then = columns(name);
+        std::string list;
+        for (const std::string& c : now)
+            if (std::find(then.begin(), then.end(), c) != then.end())
+                list += (list.empty() ? "" : ", ") + Quoted(c);
+        Transaction tx(*this);
+        // The player's rows win over what a migration put in by default.
+        const bool ok = tx.Ok() && !list.empty() &&
+                        Exec("INSERT OR REPLACE INTO " + Quoted(table) + " (" + list + ") SELECT " +
+                             list + " FROM " + Quoted(name)) &&
+                        Exec("DROP TABLE " + Quoted(name)) && tx.Commit();
+        if (ok) Log::Info("Database: the salvaged rows of " + table + " are back in place");
+    }
 }
 
 int64_t Database::LastInsertRowId() const {

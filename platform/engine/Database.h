@@ -169,6 +169,7 @@ public:
 
 private:
     void OpenInMemory();
+    void TakeBackSalvagedTables();
 
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;

@@ -507,6 +507,43 @@ TEST(DatabaseRecovery, DamagedPagesAreSalvagedRowByRowIntoTheFreshFile) {
     EXPECT_EQ(PragmaText(db, "PRAGMA integrity_check"), "ok");
 }
 
+// With the page of the module versions damaged, the migrations must not run over copied
+// tables (they would fail for good and saving would stay off); the copies wait until their
+// module has made its tables again, then their rows are back, the player's over defaults.
+TEST(DatabaseRecovery, LostModuleVersionsLeaveTheCopiesForTheirModules) {
+    test::TempFolder dir;
+    const auto path = dir / "novel.db";
+    const std::vector<std::string_view> kvSteps = {
+        "CREATE TABLE kv (key TEXT PRIMARY KEY, value) WITHOUT ROWID",
+        "INSERT INTO kv VALUES ('volume', 'default')", "CREATE INDEX kv_by_value ON kv (value)"};
+    {
+        Database db(path);
+        ASSERT_TRUE(db.Migrate("kv", kvSteps));
+        AddNote(db, "first");
+        AddNote(db, "second");
+        ASSERT_TRUE(db.Exec("UPDATE kv SET value = 'player' WHERE key = 'volume'"));
+        ASSERT_TRUE(db.Exec("INSERT INTO kv VALUES ('name', 'べるな')"));
+    }
+    const std::vector<int64_t> versions = LeafPages(path, "schema_versions");
+    ASSERT_EQ(versions.size(), 1u);
+    DamagePage(path, versions[0]);
+
+    LogCapture log;
+    Database db(path);
+    ASSERT_TRUE(db.Salvage().has_value());
+    EXPECT_TRUE(db.Migrate("kv", kvSteps)) << (log.Errors().empty() ? "" : log.Errors().back());
+    EXPECT_EQ(Notes(db), std::vector<std::string>{}) << "notes has not migrated yet";
+    AddNote(db, "third");  // migrates notes, which takes its salvaged rows back first
+    EXPECT_EQ(Notes(db), (std::vector<std::string>{"first", "second", "third"}));
+    Statement kv = db.Prepare("SELECT key, value FROM kv ORDER BY key");
+    std::vector<std::string> rows;
+    while (kv.Step() == StepResult::Row) rows.push_back(kv.ColumnText(0) + "=" + kv.ColumnText(1));
+    EXPECT_EQ(rows, (std::vector<std::string>{"name=べるな", "volume=player"}));
+    EXPECT_EQ(db.SchemaVersion("kv"), 3);
+    EXPECT_EQ(Count(db, "SELECT count(*) FROM sqlite_schema WHERE name LIKE 'salvaged%'"), 0);
+    EXPECT_EQ(PragmaText(db, "PRAGMA integrity_check"), "ok");
+}
+
 TEST(DatabaseRecovery, AWalWithoutItsDatabaseIsKeptNotDropped) {
     struct Case {
         const char* name;
