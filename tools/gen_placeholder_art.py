@@ -594,7 +594,7 @@ UI_PICTURES = [
     ("ButtonDialogPressed", lambda: button(280, 88, True)),
     ("MessageWindow", lambda: frame(710, 300, 30, (255, 255, 255), 0.92, PINK, 5)),
     ("NameBox", lambda: frame(260, 64, 32, PINK, 1.0, (255, 255, 255), 4)),
-    ("DialogBox", lambda: frame(600, 380, 32, (255, 255, 255), 1.0, PINK, 5)),
+    ("DialogBox", lambda: frame(600, 520, 32, (255, 255, 255), 1.0, PINK, 5)),
     # The dialogs: one box each, rounded all round, sized for its content; the buttons sit
     # side by side in the box, so a lone one leaves no seam or cut-off edge behind.
     ("DialogPanel", lambda: panel(620, 520, 30, WHITE, PINK, 6, True, True, PINK, 80)),
