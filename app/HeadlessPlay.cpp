@@ -7,8 +7,8 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/CompositeDisposable.h"
-#include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/StoryEntry.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/runtime/StoryEntry.h"
 
 namespace app {
 

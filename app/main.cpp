@@ -17,8 +17,8 @@
 #include "app/headless/DriverRunner.h"
 #include "app/headless/DriverScript.h"
 #include "app/headless/RunSaveFolder.h"
-#include "platform/scenario/Lint.h"
-#include "platform/scenario/Manifest.h"
+#include "platform/scenario/lint/Lint.h"
+#include "platform/scenario/sheets/Manifest.h"
 
 namespace fs = std::filesystem;
 

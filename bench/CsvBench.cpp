@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scenario/CsvReader.h"
+#include "platform/scenario/sheets/CsvReader.h"
 
 namespace {
 

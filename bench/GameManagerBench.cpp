@@ -6,7 +6,7 @@
 #include "game/core/GameManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/services/ScriptedLocalNotifications.h"
 #include "platform/services/Services.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/scenario/Expression.h"
-#include "platform/scenario/ScenarioParams.h"
+#include "platform/scenario/params/Expression.h"
+#include "platform/scenario/params/ScenarioParams.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/CommandParser.h"
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/commands/CommandParser.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/engine/Database.h"
-#include "platform/scenario/SaveManager.h"
+#include "platform/scenario/saves/SaveManager.h"
 
 namespace {
 

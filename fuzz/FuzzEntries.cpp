@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "platform/engine/Log.h"
-#include "platform/scenario/CommandEndScenario.h"
-#include "platform/scenario/CommandParser.h"
-#include "platform/scenario/CsvReader.h"
-#include "platform/scenario/Expression.h"
-#include "platform/scenario/SaveEnvelope.h"
-#include "platform/scenario/SaveRecord.h"
-#include "platform/scenario/ScenarioParams.h"
-#include "platform/scenario/SettingSheets.h"
-#include "platform/scenario/SystemSaveData.h"
+#include "platform/scenario/commands/CommandEndScenario.h"
+#include "platform/scenario/commands/CommandParser.h"
+#include "platform/scenario/sheets/CsvReader.h"
+#include "platform/scenario/params/Expression.h"
+#include "platform/scenario/saves/SaveEnvelope.h"
+#include "platform/scenario/saves/SaveRecord.h"
+#include "platform/scenario/params/ScenarioParams.h"
+#include "platform/scenario/sheets/SettingSheets.h"
+#include "platform/scenario/saves/SystemSaveData.h"
 
 namespace fuzz {
 

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/scenario/SoundPlayer.h"
+#include "platform/scenario/stage/SoundPlayer.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

@@ -16,7 +16,7 @@
 #include "game/dialogs/ResetDialog.h"
 #include "game/dialogs/ReviewDialog.h"
 #include "platform/rx/Subscription.h"
-#include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/screens/ScenarioUi.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include "app/headless/Transcript.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/screens/ScenarioUi.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 
 #include "app/headless/TranscriptWatcher.h"
 #include "platform/engine/Handle.h"
-#include "platform/scenario/SystemDialog.h"
+#include "platform/scenario/screens/SystemDialog.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include "app/GameSession.h"
 #include "app/headless/SystemDialogWatcher.h"
 #include "platform/engine/World.h"
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 
 namespace app {
 

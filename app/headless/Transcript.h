@@ -30,7 +30,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Log.h"
 #include "platform/rx/CompositeDisposable.h"
-#include "platform/scenario/ScreenManager.h"
+#include "platform/scenario/screens/ScreenManager.h"
 
 namespace engine {
 class World;

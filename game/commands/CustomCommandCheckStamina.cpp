@@ -4,10 +4,10 @@
 #include "game/dialogs/Dialog.h"
 #include "platform/engine/Log.h"
 #include "platform/rx/Sources.h"
-#include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/ScenarioScript.h"
-#include "platform/scenario/ScenarioUi.h"
-#include "platform/scenario/WaitTicket.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioScript.h"
+#include "platform/scenario/screens/ScenarioUi.h"
+#include "platform/scenario/runtime/WaitTicket.h"
 
 namespace ADV {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scenario/CommandRow.h"
-#include "platform/scenario/ScenarioCommand.h"
-#include "platform/scenario/WaitTicket.h"
+#include "platform/scenario/commands/CommandRow.h"
+#include "platform/scenario/commands/ScenarioCommand.h"
+#include "platform/scenario/runtime/WaitTicket.h"
 
 namespace ADV {
 

@@ -8,7 +8,7 @@
 #include "game/commands/CustomCommandTimeStamp.h"
 #include "game/commands/CustomCommandTodayTimeStamped.h"
 #include "platform/engine/World.h"
-#include "platform/scenario/CommandParser.h"
+#include "platform/scenario/commands/CommandParser.h"
 
 namespace ADV {
 

@@ -20,11 +20,11 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/scenario/CommandRow.h"
-#include "platform/scenario/CustomCommandManagerBase.h"
-#include "platform/scenario/ScenarioCommand.h"
-#include "platform/scenario/ScenarioUi.h"
-#include "platform/scenario/SettingSheets.h"
+#include "platform/scenario/commands/CommandRow.h"
+#include "platform/scenario/commands/CustomCommandManagerBase.h"
+#include "platform/scenario/commands/ScenarioCommand.h"
+#include "platform/scenario/screens/ScenarioUi.h"
+#include "platform/scenario/sheets/SettingSheets.h"
 
 namespace ADV {
 

@@ -3,8 +3,8 @@
 #include "game/core/AdManager.h"
 #include "game/core/RewardVideoFlow.h"
 #include "platform/engine/Log.h"
-#include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/WaitTicket.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/runtime/WaitTicket.h"
 
 namespace ADV {
 

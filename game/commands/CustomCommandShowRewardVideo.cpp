@@ -2,9 +2,9 @@
 
 #include "game/core/RewardVideoFlow.h"
 #include "platform/engine/Log.h"
-#include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/ScenarioUi.h"
-#include "platform/scenario/WaitTicket.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/screens/ScenarioUi.h"
+#include "platform/scenario/runtime/WaitTicket.h"
 
 namespace ADV {
 

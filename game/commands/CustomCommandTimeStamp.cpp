@@ -6,7 +6,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/Time.h"
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 
 namespace ADV {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scenario/CommandRow.h"
-#include "platform/scenario/ScenarioCommand.h"
+#include "platform/scenario/commands/CommandRow.h"
+#include "platform/scenario/commands/ScenarioCommand.h"
 
 namespace ADV {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine/DateTime.h"
-#include "platform/scenario/ParamRow.h"
-#include "platform/scenario/ParamTable.h"
+#include "platform/scenario/params/ParamRow.h"
+#include "platform/scenario/params/ParamTable.h"
 
 namespace Scripts {
 

@@ -10,11 +10,11 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/Manifest.h"
-#include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/ScenarioSaves.h"
-#include "platform/scenario/ScenarioUi.h"
-#include "platform/scenario/ScreenManager.h"
+#include "platform/scenario/sheets/Manifest.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
+#include "platform/scenario/screens/ScenarioUi.h"
+#include "platform/scenario/screens/ScreenManager.h"
 
 namespace app {
 namespace {

@@ -18,8 +18,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/ScenarioComponents.h"
-#include "platform/scenario/ScenarioData.h"
+#include "platform/scenario/runtime/ScenarioComponents.h"
+#include "platform/scenario/runtime/ScenarioData.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "fuzz/FuzzEntries.h"
-#include "platform/scenario/SaveRecord.h"
-#include "platform/scenario/SystemSaveData.h"
+#include "platform/scenario/saves/SaveRecord.h"
+#include "platform/scenario/saves/SystemSaveData.h"
 
 namespace {
 

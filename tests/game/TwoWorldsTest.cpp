@@ -14,7 +14,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/Sources.h"
-#include "platform/scenario/CommandParser.h"
+#include "platform/scenario/commands/CommandParser.h"
 #include "platform/services/ScriptedAnalytics.h"
 #include "platform/services/Services.h"
 

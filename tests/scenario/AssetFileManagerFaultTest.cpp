@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/scenario/AssetFileManager.h"
-#include "platform/scenario/AssetTransfer.h"
+#include "platform/scenario/assets/AssetFileManager.h"
+#include "platform/scenario/assets/AssetTransfer.h"
 #include "scenario/AssetFixture.h"
 
 using scenario::AssetFile;

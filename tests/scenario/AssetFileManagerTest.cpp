@@ -1,4 +1,4 @@
-#include "platform/scenario/AssetFileManager.h"
+#include "platform/scenario/assets/AssetFileManager.h"
 
 #include <gtest/gtest.h>
 

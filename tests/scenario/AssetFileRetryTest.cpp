@@ -8,7 +8,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/scenario/AssetFileManager.h"
+#include "platform/scenario/assets/AssetFileManager.h"
 #include "scenario/AssetFixture.h"
 
 using scenario::AssetFile;

@@ -13,7 +13,7 @@
 #include "engine/TempFolder.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/AssetFileManager.h"
+#include "platform/scenario/assets/AssetFileManager.h"
 #include "scenario/AssetTestHost.h"
 
 namespace test {

@@ -1,4 +1,4 @@
-#include "platform/scenario/AssetPathPolicy.h"
+#include "platform/scenario/assets/AssetPathPolicy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/scenario/ChapterManager.h"
+#include "platform/scenario/assets/ChapterManager.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "game/core/AssetLocation.h"
 #include "platform/engine/Log.h"
-#include "platform/scenario/CsvReader.h"
+#include "platform/scenario/sheets/CsvReader.h"
 #include "scenario/AssetFixture.h"
 
 using scenario::AssetFile;

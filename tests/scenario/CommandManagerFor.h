@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scenario/CommandParser.h"
-#include "platform/scenario/CustomCommandManagerBase.h"
+#include "platform/scenario/commands/CommandParser.h"
+#include "platform/scenario/commands/CustomCommandManagerBase.h"
 
 namespace test {
 

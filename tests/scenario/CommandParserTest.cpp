@@ -1,11 +1,11 @@
-#include "platform/scenario/CommandParser.h"
+#include "platform/scenario/commands/CommandParser.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/CommandJump.h"
-#include "platform/scenario/CommandText.h"
-#include "platform/scenario/CommandWaitCustom.h"
+#include "platform/scenario/commands/CommandJump.h"
+#include "platform/scenario/commands/CommandText.h"
+#include "platform/scenario/commands/CommandWaitCustom.h"
 #include "scenario/ScenarioSheetBuilder.h"
 
 using namespace scenario;

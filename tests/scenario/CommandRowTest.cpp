@@ -1,4 +1,4 @@
-#include "platform/scenario/CommandRow.h"
+#include "platform/scenario/commands/CommandRow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/scenario/CsvReader.h"
+#include "platform/scenario/sheets/CsvReader.h"
 
 #include <gtest/gtest.h>
 

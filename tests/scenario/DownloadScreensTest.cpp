@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Slider.h"
-#include "platform/scenario/DownloadWaitScreen.h"
+#include "platform/scenario/screens/DownloadWaitScreen.h"
 #include "scenario/AssetFixture.h"
 
 using namespace scenario;

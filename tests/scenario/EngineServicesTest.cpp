@@ -7,10 +7,10 @@
 #include "engine/TempFolder.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/GraphicManager.h"
-#include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/ScenarioServices.h"
-#include "platform/scenario/SoundManager.h"
+#include "platform/scenario/stage/GraphicManager.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioServices.h"
+#include "platform/scenario/stage/SoundManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/scenario/Expression.h"
+#include "platform/scenario/params/Expression.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "platform/engine/Image.h"
 #include "platform/engine/World.h"
-#include "platform/scenario/AssetFileManager.h"
-#include "platform/scenario/GraphicManager.h"
+#include "platform/scenario/assets/AssetFileManager.h"
+#include "platform/scenario/stage/GraphicManager.h"
 #include "scenario/AssetFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/scenario/GraphicManager.h"
+#include "platform/scenario/stage/GraphicManager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "platform/engine/ParticleEffect.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/SettingSheets.h"
+#include "platform/scenario/sheets/SettingSheets.h"
 
 namespace {
 

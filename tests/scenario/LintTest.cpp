@@ -1,13 +1,13 @@
-#include "platform/scenario/Lint.h"
+#include "platform/scenario/lint/Lint.h"
 
 #include <gtest/gtest.h>
 
 #include "game/GameComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/CommandParser.h"
-#include "platform/scenario/CustomCommandManagerBase.h"
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/commands/CommandParser.h"
+#include "platform/scenario/commands/CustomCommandManagerBase.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "scenario/CommandManagerFor.h"
 #include "scenario/ScenarioSheetBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/scenario/Manifest.h"
+#include "platform/scenario/sheets/Manifest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/scenario/ParamRow.h"
+#include "platform/scenario/params/ParamRow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/scenario/ParamSheetLoader.h"
+#include "platform/scenario/params/ParamSheetLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/scenario/ParamTable.h"
+#include "platform/scenario/params/ParamTable.h"
 
 #include <gtest/gtest.h>
 

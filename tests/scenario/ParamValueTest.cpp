@@ -1,4 +1,4 @@
-#include "platform/scenario/ParamValue.h"
+#include "platform/scenario/params/ParamValue.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PreferenceStore.h"
-#include "platform/scenario/SaveManager.h"
+#include "platform/scenario/saves/SaveManager.h"
 
 using namespace scenario;
 

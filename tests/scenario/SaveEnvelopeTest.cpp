@@ -1,4 +1,4 @@
-#include "platform/scenario/SaveEnvelope.h"
+#include "platform/scenario/saves/SaveEnvelope.h"
 
 #include <gtest/gtest.h>
 

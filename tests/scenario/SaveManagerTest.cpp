@@ -1,4 +1,4 @@
-#include "platform/scenario/SaveManager.h"
+#include "platform/scenario/saves/SaveManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/scenario/SaveRecord.h"
+#include "platform/scenario/saves/SaveRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/scenario/SaveByteWriter.h"
-#include "platform/scenario/SaveEnvelope.h"
+#include "platform/scenario/saves/SaveByteWriter.h"
+#include "platform/scenario/saves/SaveEnvelope.h"
 
 using namespace scenario;
 

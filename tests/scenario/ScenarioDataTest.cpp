@@ -1,4 +1,4 @@
-#include "platform/scenario/ScenarioData.h"
+#include "platform/scenario/runtime/ScenarioData.h"
 
 #include <gtest/gtest.h>
 

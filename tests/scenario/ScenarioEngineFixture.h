@@ -9,7 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "scenario/ScenarioSheetBuilder.h"
 
 namespace test {

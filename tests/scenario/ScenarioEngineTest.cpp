@@ -1,5 +1,5 @@
 // The engine played through the real frame loop of a VirtualHost.
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Routine.h"
-#include "platform/scenario/CommandParser.h"
-#include "platform/scenario/CommandSendMessageByName.h"
-#include "platform/scenario/CustomCommandManagerBase.h"
-#include "platform/scenario/RecordingSoundPlayer.h"
-#include "platform/scenario/ScenarioServices.h"
-#include "platform/scenario/SendMessageTarget.h"
-#include "platform/scenario/SoundManager.h"
-#include "platform/scenario/WaitTicket.h"
+#include "platform/scenario/commands/CommandParser.h"
+#include "platform/scenario/commands/CommandSendMessageByName.h"
+#include "platform/scenario/commands/CustomCommandManagerBase.h"
+#include "platform/scenario/stage/RecordingSoundPlayer.h"
+#include "platform/scenario/runtime/ScenarioServices.h"
+#include "platform/scenario/runtime/SendMessageTarget.h"
+#include "platform/scenario/stage/SoundManager.h"
+#include "platform/scenario/runtime/WaitTicket.h"
 #include "scenario/CommandManagerFor.h"
 #include "scenario/ScenarioEngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/scenario/ScenarioParams.h"
+#include "platform/scenario/params/ScenarioParams.h"
 
 #include <gtest/gtest.h>
 

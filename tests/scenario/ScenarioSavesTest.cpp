@@ -2,7 +2,7 @@
 // parameters, refused records leave the game alone, and a restart continues from the
 // auto-save. Each test plays a copy of the bundled data folder.
 #include "game/commands/CustomCommandManager.h"
-#include "platform/scenario/ScenarioSaves.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/Subscription.h"
-#include "platform/scenario/SaveDataParticipant.h"
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/saves/SaveDataParticipant.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 
 namespace {
 

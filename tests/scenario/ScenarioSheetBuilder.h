@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scenario/ScenarioParams.h"
-#include "platform/scenario/Sheet.h"
+#include "platform/scenario/params/ScenarioParams.h"
+#include "platform/scenario/sheets/Sheet.h"
 
 namespace test {
 

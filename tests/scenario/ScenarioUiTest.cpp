@@ -1,4 +1,4 @@
-#include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/screens/ScenarioUi.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/ScenarioComponents.h"
+#include "platform/scenario/runtime/ScenarioComponents.h"
 
 using namespace scenario;
 

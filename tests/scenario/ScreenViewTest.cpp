@@ -1,4 +1,4 @@
-#include "platform/scenario/ScreenView.h"
+#include "platform/scenario/screens/ScreenView.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/Rx.h"
-#include "platform/scenario/ScreenManager.h"
+#include "platform/scenario/screens/ScreenManager.h"
 
 using namespace scenario;
 

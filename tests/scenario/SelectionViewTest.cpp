@@ -1,5 +1,5 @@
 // The choice buttons of the main game screen, driven through the real loop and pointer.
-#include "platform/scenario/SelectionView.h"
+#include "platform/scenario/screens/SelectionView.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/MainGameScreen.h"
-#include "platform/scenario/ScenarioComponents.h"
-#include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/ScreenManager.h"
+#include "platform/scenario/screens/MainGameScreen.h"
+#include "platform/scenario/runtime/ScenarioComponents.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/screens/ScreenManager.h"
 #include "scenario/ScenarioSheetBuilder.h"
 
 using namespace scenario;

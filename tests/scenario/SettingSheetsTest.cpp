@@ -1,11 +1,11 @@
-#include "platform/scenario/SettingSheets.h"
+#include "platform/scenario/sheets/SettingSheets.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/scenario/CsvReader.h"
+#include "platform/scenario/sheets/CsvReader.h"
 
 using namespace scenario;
 

@@ -1,4 +1,4 @@
-#include "platform/scenario/SheetCells.h"
+#include "platform/scenario/sheets/SheetCells.h"
 
 #include <gtest/gtest.h>
 

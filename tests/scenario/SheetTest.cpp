@@ -1,4 +1,4 @@
-#include "platform/scenario/Sheet.h"
+#include "platform/scenario/sheets/Sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scenario/CommandRow.h"
-#include "platform/scenario/CsvReader.h"
-#include "platform/scenario/SaveRecord.h"
+#include "platform/scenario/commands/CommandRow.h"
+#include "platform/scenario/sheets/CsvReader.h"
+#include "platform/scenario/saves/SaveRecord.h"
 
 using scenario::CommandRow;
 using scenario::CsvReader;

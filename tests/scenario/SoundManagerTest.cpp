@@ -1,4 +1,4 @@
-#include "platform/scenario/SoundManager.h"
+#include "platform/scenario/stage/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/RecordingSoundPlayer.h"
+#include "platform/scenario/stage/RecordingSoundPlayer.h"
 
 namespace {
 

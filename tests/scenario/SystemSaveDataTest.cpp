@@ -1,9 +1,9 @@
-#include "platform/scenario/SystemSaveData.h"
+#include "platform/scenario/saves/SystemSaveData.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/scenario/SaveByteWriter.h"
-#include "platform/scenario/SaveEnvelope.h"
+#include "platform/scenario/saves/SaveByteWriter.h"
+#include "platform/scenario/saves/SaveEnvelope.h"
 
 using namespace scenario;
 

@@ -33,8 +33,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
-#include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/SoundManager.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/stage/SoundManager.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 #include "app/GameSession.h"
 #include "engine/TempFolder.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/screens/ScenarioUi.h"
 
 namespace app {
 namespace {

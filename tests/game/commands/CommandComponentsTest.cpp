@@ -11,8 +11,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/ScenarioComponents.h"
-#include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/runtime/ScenarioComponents.h"
+#include "platform/scenario/screens/ScenarioUi.h"
 
 namespace {
 

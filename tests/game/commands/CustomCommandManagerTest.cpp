@@ -14,10 +14,10 @@
 #include "game/commands/CustomCommandTodayTimeStamped.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/CommandParser.h"
-#include "platform/scenario/Lint.h"
-#include "platform/scenario/ScenarioEngine.h"
-#include "platform/scenario/ScenarioUi.h"
+#include "platform/scenario/commands/CommandParser.h"
+#include "platform/scenario/lint/Lint.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/screens/ScenarioUi.h"
 #include "scenario/ScenarioSheetBuilder.h"
 
 using ADV::CustomCommandManager;

@@ -12,7 +12,7 @@
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/Subscription.h"
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "scenario/ScenarioSheetBuilder.h"
 
 using engine::DateTime;

@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/services/DesktopAdClient.h"
 #include "platform/services/ScriptedAdClient.h"
 #include "platform/services/ScriptedAdOutcomes.h"

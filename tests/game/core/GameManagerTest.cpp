@@ -11,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/Subscription.h"
-#include "platform/scenario/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/services/ScriptedLocalNotifications.h"
 #include "platform/services/Services.h"
 #include "scenario/ScenarioSheetBuilder.h"

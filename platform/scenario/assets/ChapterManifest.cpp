@@ -1,0 +1,137 @@
+#include "platform/scenario/assets/ChapterManifest.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+
+#include "platform/scenario/sheets/Manifest.h"
+
+namespace scenario {
+
+namespace {
+
+using Json = nlohmann::json;
+
+class Reader {
+public:
+    Reader(std::string_view source, std::vector<std::string>& errors)
+        : source_(source), errors_(errors) {}
+
+    void Error(std::string_view key, std::string_view message) {
+        errors_.push_back(std::string(source_) + ": " + std::string(key) + ": " +
+                          std::string(message));
+    }
+
+    bool CheckPath(std::string_view key, const std::string& value) {
+        if (Manifest::IsInsideDataFolder(value)) return true;
+        Error(key, "'" + value + "' must be a relative path ('/' between folders, no '..')");
+        return false;
+    }
+
+    void Path(const Json& object, const char* key, std::string& out) {
+        auto it = object.find(key);
+        if (it == object.end()) return;
+        if (!it->is_string()) {
+            Error(key, "must be a text");
+            return;
+        }
+        std::string value = it->get<std::string>();
+        if (CheckPath(key, value)) out = std::move(value);
+    }
+
+    std::vector<std::string> Sheets(const Json& object) {
+        std::vector<std::string> sheets;
+        auto it = object.find("scenarioSheets");
+        if (it == object.end()) {
+            Error("scenarioSheets", "missing");
+            return sheets;
+        }
+        if (!it->is_array()) {
+            Error("scenarioSheets", "must be a list of paths");
+            return sheets;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            const std::string key = "scenarioSheets[" + std::to_string(i) + "]";
+            const Json& item = (*it)[i];
+            if (!item.is_string()) {
+                Error(key, "must be a text");
+                continue;
+            }
+            std::string value = item.get<std::string>();
+            if (CheckPath(key, value)) sheets.push_back(std::move(value));
+        }
+        return sheets;
+    }
+
+    std::vector<ChapterAsset> Assets(const Json& object) {
+        std::vector<ChapterAsset> assets;
+        auto it = object.find("assets");
+        if (it == object.end()) return assets;
+        if (!it->is_array()) {
+            Error("assets", "must be a list");
+            return assets;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            const std::string key = "assets[" + std::to_string(i) + "]";
+            const Json& item = (*it)[i];
+            ChapterAsset asset;
+            if (item.is_string()) {
+                asset.path = item.get<std::string>();
+            } else if (item.is_object() && item.contains("path") && item["path"].is_string()) {
+                asset.path = item["path"].get<std::string>();
+                if (auto size = item.find("size"); size != item.end()) {
+                    if (!size->is_number_unsigned()) {
+                        Error(key + ".size", "must be a whole number of bytes");
+                        continue;
+                    }
+                    asset.packageSize = size->get<uint64_t>();
+                }
+            } else {
+                Error(key, "must be a path or {\"path\": ..., \"size\": ...}");
+                continue;
+            }
+            if (CheckPath(key, asset.path)) assets.push_back(std::move(asset));
+        }
+        return assets;
+    }
+
+    void UnknownKeys(const Json& object, std::initializer_list<std::string_view> known) {
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (std::find(known.begin(), known.end(), it.key()) == known.end())
+                Error(it.key(), "unknown key");
+    }
+
+private:
+    std::string_view source_;
+    std::vector<std::string>& errors_;
+};
+
+}  // namespace
+
+std::optional<ChapterManifest> ChapterManifest::Parse(std::string_view json,
+                                                      std::string_view source,
+                                                      std::vector<std::string>& errors) {
+    const Json root = Json::parse(json.begin(), json.end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        errors.push_back(std::string(source) + ": not a JSON object");
+        return std::nullopt;
+    }
+    Reader reader(source, errors);
+    reader.UnknownKeys(root, {"scenarioSheets", "parameterSheet", "filesSheet", "layersSheet",
+                              "charactersSheet", "particlesSheet", "assets"});
+    ChapterManifest m;
+    m.scenarioSheets = reader.Sheets(root);
+    reader.Path(root, "parameterSheet", m.parameterSheet);
+    reader.Path(root, "filesSheet", m.filesSheet);
+    reader.Path(root, "layersSheet", m.layersSheet);
+    reader.Path(root, "charactersSheet", m.charactersSheet);
+    reader.Path(root, "particlesSheet", m.particlesSheet);
+    m.assets = reader.Assets(root);
+    if (m.scenarioSheets.empty()) {
+        errors.push_back(std::string(source) + ": names no scenario sheet");
+        return std::nullopt;
+    }
+    return m;
+}
+
+}  // namespace scenario

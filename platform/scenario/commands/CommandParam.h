@@ -1,0 +1,21 @@
+#pragma once
+// Param: runs the assignments in Arg1 ("Money=Money+100; flag1=true") on the parameter
+// store. A text that does not parse is a sheet error; a write the store refuses is logged
+// with the row's place and stops the rest of the row.
+#include "platform/scenario/params/Expression.h"
+#include "platform/scenario/commands/ScenarioCommand.h"
+
+namespace scenario {
+
+class CommandParam : public ScenarioCommand {
+public:
+    explicit CommandParam(const CommandRow& row);
+
+    void DoCommand(ScenarioEngine& engine) override;
+    void Lint(const LintContext& context, std::vector<std::string>& problems) const override;
+
+private:
+    Expression assignments_;
+};
+
+}  // namespace scenario

@@ -1,0 +1,192 @@
+#include "platform/scenario/commands/CommandParser.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/engine/World.h"
+#include "platform/scenario/commands/CommandEndScenario.h"
+#include "platform/scenario/commands/CommandIf.h"
+#include "platform/scenario/commands/CommandSelection.h"
+#include "platform/scenario/commands/CommandWaitCustom.h"
+#include "platform/scenario/commands/StockCommands.h"
+
+namespace scenario {
+
+CommandParser::Registrations* CommandParser::Current() {
+    engine::World* world = engine::World::Current();
+    return world ? &world->Context().Get<Registrations>() : nullptr;
+}
+
+void CommandParser::AppendCustomCommandFactory(engine::Component& owner,
+                                               CustomCommandFactory factory) {
+    owner.GetWorld().Context().Get<Registrations>().chain.push_back(
+        Entry{engine::Handle<engine::Component>(owner), std::move(factory)});
+}
+
+std::vector<CustomCommandFactory> CommandParser::LiveFactories() {
+    std::vector<CustomCommandFactory> live;
+    Registrations* registrations = Current();
+    if (!registrations) return live;
+    auto& chain = registrations->chain;
+    std::erase_if(chain, [](const Entry& e) { return !e.owner; });
+    live.reserve(chain.size());
+    for (const Entry& e : chain) live.push_back(e.factory);
+    return live;
+}
+
+void CommandParser::ReserveCommandNames(engine::Component& owner, std::vector<std::string> names) {
+    owner.GetWorld().Context().Get<Registrations>().reservations.push_back(
+        Reservation{engine::Handle<engine::Component>(owner), std::move(names)});
+}
+
+std::vector<std::string> CommandParser::LiveReservedNames() {
+    std::vector<std::string> names;
+    Registrations* registrations = Current();
+    if (!registrations) return names;
+    auto& all = registrations->reservations;
+    std::erase_if(all, [](const Reservation& r) { return !r.owner; });
+    for (const Reservation& r : all) names.insert(names.end(), r.names.begin(), r.names.end());
+    return names;
+}
+
+size_t CommandParser::CustomCommandFactoryCount() {
+    return LiveFactories().size();
+}
+
+ScenarioScript CommandParser::Parse(const std::vector<const Sheet*>& sheets) const {
+    ScenarioScript script;
+    size_t rows = 0;
+    for (const Sheet* sheet : sheets) rows += sheet->Rows().size() + 1;
+    script.Reserve(rows + rows / 16);
+    // A copy: a factory that appends another changes the chain of the next parse only.
+    const ChainView chain{LiveFactories(), LiveReservedNames()};
+    for (const Sheet* sheet : sheets) ParseSheet(*sheet, chain, script);
+
+    for (const auto& command : script.Commands()) {
+        for (const std::string& label : command->JumpLabels())
+            if (!label.empty() && !script.HasLabel(label))
+                script.AddError(command->ToErrorString("unknown label '" + label + "'"));
+    }
+    return script;
+}
+
+void CommandParser::ParseSheet(const Sheet& sheet, const ChainView& chain,
+                               ScenarioScript& script) const {
+    const CommandRow::Columns columns = CommandRow::ResolveColumns(sheet);
+    const std::shared_ptr<const CommandRow::Origin> origin = CommandRow::OriginOf(sheet);
+    if (!columns.command) script.AddError(sheet.ErrorAt(1, "scenario sheet has no Command column"));
+
+    std::vector<CommandIf*> openIfs;
+    CommandSelection* lastSelection = nullptr;
+    int lastLine = 1;
+    std::string name;
+
+    for (const SheetRow& sheetRow : sheet.Rows()) {
+        lastLine = std::max(lastLine, sheetRow.line);
+        std::string_view commandCell = sheetRow.Cell(columns.command);
+        if (commandCell.size() >= 2 && commandCell[0] == '/' && commandCell[1] == '/') continue;
+        if (!commandCell.empty() && commandCell.front() == '*') {
+            auto label = CommandRow::LabelText(commandCell);
+            std::string where = sheet.ErrorAt(sheetRow.line, "");
+            where.resize(where.size() - 2);  // "file:line"
+            std::string first;
+            if (!label) {
+                script.AddError(sheet.ErrorAt(sheetRow.line,
+                                              "'" + std::string(commandCell) + "' is not a label"));
+            } else if (!script.AddLabel(std::string(*label), script.Size(), where, &first)) {
+                script.AddError(sheet.ErrorAt(sheetRow.line, "label '" + std::string(*label) +
+                                                                 "' is defined twice (first at " +
+                                                                 first + ")"));
+            }
+            continue;
+        }
+        if (commandCell.empty()) {
+            bool any = false;
+            for (std::string_view cell : sheetRow.cells) any = any || !cell.empty();
+            if (!any) continue;
+        }
+
+        CommandRow row(origin, sheetRow);
+        name.assign(commandCell);
+        std::unique_ptr<ScenarioCommand> command;
+        try {
+            command = StockCommands::Build(name, row, settings_);
+            for (const CustomCommandFactory& factory : chain.factories)
+                factory(name, row, settings_, command);
+        } catch (const CommandRowError& e) {
+            script.AddError(e.what());
+            continue;
+        } catch (const std::exception& e) {
+            script.AddError(row.ErrorAt("command '" + name + "': " + e.what()));
+            continue;
+        }
+        if (!command) {
+            if (name.empty())
+                script.AddError(row.ErrorAt("row has no command, character or text"));
+            else if (std::ranges::find(chain.reserved, name) != chain.reserved.end())
+                script.AddError(row.ErrorAt("command '" + name + "' is not built yet"));
+            else
+                script.AddError(row.ErrorAt("unknown command '" + name + "'"));
+            continue;
+        }
+
+        ScenarioCommand* built = command.get();
+        std::vector<std::string> extra = built->ExtraCommandIds();
+        size_t index = script.Add(std::move(command));
+
+        // Casts only where the name says so: most rows are text, and a cast per row shows
+        // in the build time of a long story.
+        auto* selection = name == "Selection" ? dynamic_cast<CommandSelection*>(built) : nullptr;
+        if (selection) {
+            if (lastSelection) lastSelection->SetShowsChoices(false);
+            lastSelection = selection;
+        } else {
+            lastSelection = nullptr;
+        }
+        bool branchName = name == "If" || name == "ElseIf" || name == "Else" || name == "EndIf";
+        if (auto* branch = branchName ? dynamic_cast<CommandIf*>(built) : nullptr) {
+            switch (branch->GetKind()) {
+                case CommandIf::Kind::If:
+                    openIfs.push_back(branch);
+                    break;
+                case CommandIf::Kind::ElseIf:
+                case CommandIf::Kind::Else:
+                    if (openIfs.empty() || openIfs.back()->HasElse()) {
+                        script.AddError(row.ErrorAt(openIfs.empty() ? name + " without If"
+                                                                    : name + " after Else"));
+                    } else {
+                        openIfs.back()->AddBranch(branch, index);
+                    }
+                    break;
+                case CommandIf::Kind::EndIf:
+                    if (openIfs.empty()) {
+                        script.AddError(row.ErrorAt("EndIf without If"));
+                    } else {
+                        openIfs.back()->Close(index + 1);
+                        openIfs.pop_back();
+                    }
+                    break;
+            }
+        }
+
+        for (const std::string& id : extra) {
+            if (id == CommandWaitCustom::kId) {
+                script.Add(std::make_unique<CommandWaitCustom>(row));
+                lastSelection = nullptr;
+            } else {
+                script.AddError(row.ErrorAt("unknown extra command id '" + id + "'"));
+            }
+        }
+    }
+
+    // The sheet's own end: running off it ends the scenario instead of entering the next.
+    SheetRow endRow;
+    endRow.line = lastLine + 1;
+    size_t end = script.Add(std::make_unique<CommandEndScenario>(CommandRow(origin, endRow)));
+    for (CommandIf* open : openIfs) {
+        script.AddError(open->ToErrorString("If is not closed by EndIf"));
+        open->Close(end);
+    }
+}
+
+}  // namespace scenario

@@ -1,0 +1,39 @@
+#include "platform/scenario/commands/CommandSetParamTblCount.h"
+
+#include <cstdint>
+
+#include "platform/engine/Log.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/params/ScenarioParams.h"
+
+namespace scenario {
+
+CommandSetParamTblCount::CommandSetParamTblCount(const CommandRow& row)
+    : ScenarioCommand(row),
+      param_(row.ParseCell<std::string>("Arg1")),
+      table_(row.ParseCell<std::string>("Arg2")) {
+    if (!ParamTable::IsTableName(table_)) table_ += "{}";
+}
+
+void CommandSetParamTblCount::DoCommand(ScenarioEngine& engine) {
+    const ParamTable* table = engine.Params().FindTable(table_);
+    if (!table) {
+        engine::Log::Error(ToErrorString("no table '" + table_ + "'"));
+        return;
+    }
+    // The store logs a refused write (undeclared or not an integer) itself.
+    engine.Params().SetInt(param_, static_cast<int32_t>(table->Size()));
+}
+
+void CommandSetParamTblCount::Lint(const LintContext& context,
+                                   std::vector<std::string>& problems) const {
+    auto type = context.params.TypeOf(param_);
+    if (!type)
+        problems.push_back(ToErrorString("parameter '" + param_ + "' is not declared"));
+    else if (*type != ParamType::Int)
+        problems.push_back(ToErrorString("parameter '" + param_ + "' is not an integer"));
+    if (!context.params.FindTable(table_))
+        problems.push_back(ToErrorString("table '" + table_ + "' is not declared"));
+}
+
+}  // namespace scenario

@@ -1,0 +1,29 @@
+#pragma once
+// The engine's own commands by name: each is one class (parse in its constructor, lint,
+// execute, jump labels) and one line of the table in StockCommands.cpp. The parser asks
+// here first, then the custom-command factories.
+//
+//   auto command = StockCommands::Build("Jump", row, settings);   // null for other names
+//
+// The empty name builds narration or a character line. Not here: the game's own commands
+// (they come from the factories).
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/scenario/commands/CommandRow.h"
+#include "platform/scenario/commands/ScenarioCommand.h"
+#include "platform/scenario/sheets/SettingSheets.h"
+
+namespace scenario {
+
+class StockCommands {
+public:
+    // Throws CommandRowError for a row that does not parse.
+    static std::unique_ptr<ScenarioCommand> Build(std::string_view name, const CommandRow& row,
+                                                  const SettingSheets& settings);
+    static bool IsStock(std::string_view name);
+    static std::vector<std::string_view> Names();
+};
+
+}  // namespace scenario

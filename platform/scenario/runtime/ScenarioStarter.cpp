@@ -1,0 +1,167 @@
+#include "platform/scenario/runtime/ScenarioStarter.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/TextFormat.h"
+#include "platform/engine/World.h"
+#include "platform/scenario/screens/ConfigScreen.h"
+#include "platform/scenario/screens/DownloadScreen.h"
+#include "platform/scenario/screens/GalleryScreen.h"
+#include "platform/scenario/screens/LoadScreen.h"
+#include "platform/scenario/screens/MainGameScreen.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
+#include "platform/scenario/screens/ScenarioUi.h"
+#include "platform/scenario/screens/ScreenManager.h"
+#include "platform/scenario/stage/SoundManager.h"
+#include "platform/scenario/screens/TitleScreen.h"
+
+namespace scenario {
+
+void ScenarioStarter::SetDataFolder(std::filesystem::path folder) {
+    if (booted_) {
+        engine::Log::Error("ScenarioStarter: already booted from '" + folder_.string() + "'; '" +
+                           folder.string() + "' is ignored");
+        return;
+    }
+    folder_ = std::move(folder);
+    if (started_) TryBoot();
+}
+
+ScenarioEngine* ScenarioStarter::Engine() {
+    if (!_engine) _engine = GetWorld().FindObjectOfType<ScenarioEngine>(true);
+    return _engine.Get();
+}
+
+void ScenarioStarter::Start() {
+    started_ = true;
+    if (folder_.empty() && !_dataFolder.empty()) folder_ = _dataFolder;
+    if (!folder_.empty()) TryBoot();
+}
+
+bool ScenarioStarter::BootFromFolder(ScenarioEngine& target, const std::filesystem::path& folder,
+                                     std::string* startLabel) {
+    target.BootFromFolder(folder);
+    if (startLabel) *startLabel = target.StartLabel();
+    // A folder without a readable manifest still boots (with nothing to play) and logs why.
+    return true;
+}
+
+namespace {
+
+template <class T>
+std::vector<T*> ScreensOf(ScreenManager& screens) {
+    std::vector<T*> out;
+    for (ScreenView* screen : screens.Screens())
+        if (auto* t = dynamic_cast<T*>(screen)) out.push_back(t);
+    return out;
+}
+
+void ApplyConfig(ScenarioEngine& engine, const ConfigSettings& config) {
+    engine.Page().SetTextSpeed(config.textSpeed);
+    if (SoundManager* sound = engine.Sound()) {
+        sound->SetVolume(SoundChannel::Bgm, config.bgmVolume);
+        sound->SetVolume(SoundChannel::Se, config.seVolume);
+        sound->SetVolume(SoundChannel::Voice, config.voiceVolume);
+    }
+}
+
+}  // namespace
+
+void ScenarioStarter::ShowSaveError(const SaveError& error) {
+    ScenarioUi* ui = ScenarioUi::Find(GetWorld());
+    if (!ui) return;  // ScenarioSaves has logged it
+    std::vector<engine::FormatArg> args(error.args.begin(), error.args.end());
+    std::string text = args.empty() ? ui->LocalizeText(error.id)
+                                    : engine::TextFormat::Format(ui->LocalizeText(error.id), args);
+    ui->OpenDialog1Button(text, ui->LocalizeText("Ok"), {});
+}
+
+void ScenarioStarter::WireScreens(ScenarioEngine& target) {
+    wiring_.Clear();
+    engine::Handle<ScenarioEngine> engineHandle(target);
+    ScenarioSaves* saves = target.Saves();
+    if (saves) {
+        saves->OnSaveError()
+            .Subscribe([self = engine::Handle<ScenarioStarter>(this)](const SaveError& error) {
+                if (self) self->ShowSaveError(error);
+            })
+            .AddTo(wiring_);
+        for (const SaveError& notice : saves->TakeNotices()) ShowSaveError(notice);
+        ApplyConfig(target, saves->Config());
+    }
+    ScreenManager* screens = target.Screens();
+    if (!screens) return;
+    MainGameScreen* mainGame = nullptr;
+    if (auto games = ScreensOf<MainGameScreen>(*screens); !games.empty()) mainGame = games.front();
+    engine::Handle<MainGameScreen> mainHandle(mainGame);
+    engine::Handle<ScenarioSaves> savesHandle(saves);
+
+    for (LoadScreen* load : ScreensOf<LoadScreen>(*screens)) {
+        load->SetSaves(saves);
+        load->SetOnSelect(
+            [savesHandle, mainHandle, loadHandle = engine::Handle<LoadScreen>(load)](int slot) {
+                ScenarioSaves* s = savesHandle.Get();
+                if (!s || !s->LoadSlot(slot)) return;  // a refused save shows its dialog
+                if (LoadScreen* l = loadHandle.Get()) l->Close();
+                if (MainGameScreen* game = mainHandle.Get()) game->Open();
+            });
+    }
+    for (GalleryScreen* gallery : ScreensOf<GalleryScreen>(*screens)) gallery->SetSaves(saves);
+    for (DownloadScreen* download : ScreensOf<DownloadScreen>(*screens))
+        download->SetAssetFileManager(target.Files());
+
+    for (TitleScreen* title : ScreensOf<TitleScreen>(*screens)) {
+        // Offered only while an auto-save is stored; asked again each time the title opens.
+        auto offer = [savesHandle, titleHandle = engine::Handle<TitleScreen>(title)] {
+            TitleScreen* t = titleHandle.Get();
+            if (!t) return;
+            ScenarioSaves* s = savesHandle.Get();
+            if (s && s->HasAutoSave())
+                t->SetContinueHandler([savesHandle] {
+                    ScenarioSaves* now = savesHandle.Get();
+                    return now && now->LoadAutoSave();
+                });
+            else
+                t->SetContinueHandler({});
+        };
+        offer();
+        title->OnOpen().Subscribe([offer](ScreenView*) { offer(); }).AddTo(wiring_);
+    }
+
+    for (ConfigScreen* config : ScreensOf<ConfigScreen>(*screens)) {
+        if (saves) config->SetSettings(saves->Config());
+        config->OnSettingsChanged()
+            .Subscribe([engineHandle, savesHandle](const ConfigSettings& settings) {
+                if (ScenarioEngine* e = engineHandle.Get()) ApplyConfig(*e, settings);
+                if (ScenarioSaves* s = savesHandle.Get()) s->SetConfig(settings);
+            })
+            .AddTo(wiring_);
+    }
+}
+
+void ScenarioStarter::TryBoot() {
+    if (booted_) return;
+    ScenarioEngine* e = Engine();
+    if (!e) {
+        engine::Log::Error("ScenarioStarter: no ScenarioEngine in the scene to boot");
+        return;
+    }
+    std::string startLabel;
+    bool ok = true;
+    if (!e->IsBootLoading())
+        // Booting over a running story would drop its state; keep what is there.
+        engine::Log::Info("ScenarioStarter: the engine was booted already; opening the title");
+    else
+        ok = bootHandler_ ? bootHandler_(*e, folder_) : BootFromFolder(*e, folder_, &startLabel);
+    if (!ok) return;
+    if (startLabel.empty()) startLabel = e->StartLabel();
+    booted_ = true;
+    WireScreens(*e);
+    bootedSubject_.OnNext(rx::Unit{});
+    ScreenView* screen = title.Get();
+    if (auto* stock = dynamic_cast<TitleScreen*>(screen); stock && stock->_startLabel.empty())
+        stock->_startLabel = startLabel;
+    if (screen) screen->Open();
+}
+
+}  // namespace scenario

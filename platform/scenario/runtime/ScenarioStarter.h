@@ -1,0 +1,82 @@
+#pragma once
+// The starter: once told where the data folder is, boots the scenario engine from it and
+// opens the title screen.
+//
+//   auto& starter = root.AddComponent<scenario::ScenarioStarter>();
+//   starter.title = &titleScreen;        // a template or scene sets these
+//   starter.SetDataFolder("data");       // boots at Start, or now if Start has run
+//   starter.OnBooted().Subscribe([&](rx::Unit) { ... }).AddTo(*this);
+//
+// The stock boot is ScenarioEngine::BootFromFolder: every error is logged as
+// "file:line: message" and what loaded plays, so a broken sheet never stops the game. A
+// host that boots another way installs SetBootHandler; the starter then only calls it. The
+// title's start label (a TitleScreen's `_startLabel`, when empty) comes from the manifest.
+// The engine is `_engine`, or the first ScenarioEngine in the loaded scenes.
+//
+// After the boot the stock screens under the engine's ScreenManager are wired to it: the
+// load and gallery screens to the saves (choosing a slot loads it and opens the main game),
+// the title's continue to the auto-save (offered only while one is stored), the config
+// screen to the page's text speed, the sound volumes and the stored settings (pushed into
+// the screen first), the download screens to the asset files, and a refused save to the
+// one-button dialog of the ScenarioUi with the localized text of the error's id.
+// Not supported: booting twice (a second folder is refused with an error line).
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/rx/CompositeDisposable.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/Subject.h"
+#include "platform/rx/Unit.h"
+#include "platform/scenario/screens/ScreenView.h"
+
+namespace scenario {
+
+struct SaveError;
+
+class ScenarioEngine;
+
+class ScenarioStarter : public engine::Component {
+public:
+    // Boots the engine from `folder`; true when it booted (false without an engine).
+    using BootHandler = std::function<bool(ScenarioEngine&, const std::filesystem::path& folder)>;
+
+    void SetDataFolder(std::filesystem::path folder);
+    const std::filesystem::path& DataFolder() const { return folder_; }
+    void SetBootHandler(BootHandler handler) { bootHandler_ = std::move(handler); }
+
+    ScenarioEngine* Engine();
+    bool IsBooted() const { return booted_; }
+    // Publishes once, after the engine booted and before the title opens.
+    rx::Observable<rx::Unit> OnBooted() const { return bootedSubject_.AsObservable(); }
+
+    // The stock boot: the data folder's sheets into `engine`.
+    static bool BootFromFolder(ScenarioEngine& target, const std::filesystem::path& folder,
+                               std::string* startLabel = nullptr);
+
+    engine::Handle<ScenarioEngine> _engine;
+    engine::Handle<ScreenView> title;
+    std::string _dataFolder;  // a template may name it; SetDataFolder overrides
+
+protected:
+    void Start() override;
+
+    // The wiring above; TryBoot runs it after a boot. Safe to run again (it replaces).
+    void WireScreens(ScenarioEngine& engine);
+
+private:
+    void TryBoot();
+    // A save fault or notice as a one-button dialog in the player's words.
+    void ShowSaveError(const SaveError& error);
+
+    std::filesystem::path folder_;
+    BootHandler bootHandler_;
+    bool started_ = false;
+    bool booted_ = false;
+    rx::Subject<rx::Unit> bootedSubject_;
+    rx::CompositeDisposable wiring_;
+};
+
+}  // namespace scenario

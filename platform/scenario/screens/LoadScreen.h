@@ -1,0 +1,64 @@
+#pragma once
+// The engine's load screen: one row per stored save slot (from SaveManager::ListSlots), each
+// a button; choosing a readable slot calls the select callback with its number.
+//
+//   load.SetSaveManager(&saves);
+//   load.SetOnSelect([&](int slot) { Resume(saves.ReadSlot(slot)); });
+//   load.Open(&title);                   // lists the slots anew each time it opens
+//
+// Rows are built in code under `_list` as "Slot<n>" (a Button and a TextLabel). A slot that
+// cannot be read (damaged, from a newer build) is listed with the reason and cannot be
+// chosen, so a refused record is never handed on. A save manager set directly must outlive
+// the screen, or be unset with SetSaveManager(nullptr) first; SetSaves reads through the
+// ScenarioSaves instead and lists nothing once they are closed or gone.
+// Not supported: saving into a slot, deleting, paging through many slots.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Button.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/scenario/saves/SaveManager.h"
+#include "platform/scenario/screens/ScreenView.h"
+
+namespace scenario {
+
+class ScenarioSaves;
+
+class LoadScreen : public ScreenView {
+public:
+    void SetSaveManager(SaveManager* saves) { saves_ = saves; }
+    // Reads through the saves' manager at each refresh: none once they are closed or gone.
+    void SetSaves(ScenarioSaves* saves);
+    // What the screen reads now: the saves' manager, else the one set.
+    SaveManager* CurrentSaveManager() const;
+    void SetOnSelect(std::function<void(int slot)> onSelect) { onSelect_ = std::move(onSelect); }
+
+    // Reads the slots again and rebuilds the rows (Open does it).
+    void Refresh();
+    const std::vector<SaveSlotInfo>& Slots() const { return slots_; }
+    // The row text of a slot, as shown.
+    std::string RowText(const SaveSlotInfo& slot) const;
+    // Calls the select callback for a listed, readable slot; false otherwise.
+    bool Select(int slot);
+
+    engine::Handle<engine::SceneObject> _list;
+    engine::Handle<engine::TextLabel> _textEmpty;  // shown while no slot is stored
+    engine::Handle<engine::Button> _btnBack;
+    float _rowHeight = 120.0f;
+
+protected:
+    void OnOpenScreen() override;
+
+private:
+    SaveManager* saves_ = nullptr;
+    engine::Handle<ScenarioSaves> scenarioSaves_;
+    std::function<void(int)> onSelect_;
+    std::vector<SaveSlotInfo> slots_;
+    std::vector<engine::Handle<engine::SceneObject>> rows_;
+    bool bound_ = false;
+};
+
+}  // namespace scenario

@@ -1,0 +1,57 @@
+#pragma once
+// The engine's stock title screen: start, continue, load, config and gallery buttons. Each
+// closes the title and opens the screen it leads to; load, config and gallery return to the
+// title with Back().
+//
+//   title._startLabel = "Start";
+//   title.SetContinueHandler([&] { return ResumeAutoSave(); });   // true when it resumed
+//   title.Open();
+//
+// Continue is interactable only while a continue handler is set; a handler that answers
+// false (nothing to resume) leaves the title open. Start needs `mainGame` and a label the
+// engine knows; otherwise the title stays open and the engine logs why.
+// Not supported: title animations, the game's own title (the game derives its own screen).
+#include <functional>
+#include <string>
+
+#include "platform/engine/Button.h"
+#include "platform/engine/Handle.h"
+#include "platform/scenario/screens/MainGameScreen.h"
+#include "platform/scenario/screens/ScreenView.h"
+
+namespace scenario {
+
+class TitleScreen : public ScreenView {
+public:
+    void SetContinueHandler(std::function<bool()> handler);
+
+    void OnTapStart();
+    void OnTapContinue();
+    void OnTapLoad() { Leave(load.Get()); }
+    void OnTapConfig() { Leave(config.Get()); }
+    void OnTapGallery() { Leave(gallery.Get()); }
+
+    engine::Handle<MainGameScreen> mainGame;
+    engine::Handle<ScreenView> config;
+    engine::Handle<ScreenView> load;
+    engine::Handle<ScreenView> gallery;
+    engine::Handle<engine::Button> _btnStart;
+    engine::Handle<engine::Button> _btnContinue;
+    engine::Handle<engine::Button> _btnLoad;
+    engine::Handle<engine::Button> _btnConfig;
+    engine::Handle<engine::Button> _btnGallery;
+    std::string _startLabel;
+
+protected:
+    void Start() override { Bind(); }
+    void OnOpenScreen() override;
+
+private:
+    void Bind();
+    void Leave(ScreenView* to);
+
+    std::function<bool()> continue_;
+    bool bound_ = false;
+};
+
+}  // namespace scenario
