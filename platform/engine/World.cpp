@@ -21,7 +21,7 @@ World::World(const WallClock* wallClock)
 World::~World() {
     // The game has no shutdown path of its own: components get their destroy hooks once,
     // then everything is freed.
-    step_ = 9;
+    step_ = FrameStep::Destruction;
     for (auto& scene : scenes_)
         for (auto& root : scene->roots_) MarkDestroying(*root);
     for (auto& root : survivors_->roots_) MarkDestroying(*root);
@@ -200,7 +200,7 @@ void World::RunFrame(double deltaSeconds) {
     Scheduler().SetClock(clock_.seconds, clock_.delta);
 
     // 1. Input and UI events.
-    step_ = 1;
+    step_ = FrameStep::Input;
     input_.Latch();
     pointer_->Process(*this);
     {
@@ -210,19 +210,19 @@ void World::RunFrame(double deltaSeconds) {
     }
 
     // 2. Main-thread queue.
-    step_ = 2;
+    step_ = FrameStep::MainThreadQueue;
     Scheduler().DrainMainThreadQueue();
 
     // 3. Timers and intervals.
-    step_ = 3;
+    step_ = FrameStep::Timers;
     Scheduler().RunDueTimers();
 
     // 4. Routines waiting for the next frame or for seconds.
-    step_ = 4;
+    step_ = FrameStep::Routines;
     routines_.ResumeFrameWaits(clock_.seconds, clock_.frame);
 
     // 5. Start, then Update, over the components that existed when the step began.
-    step_ = 5;
+    step_ = FrameStep::Update;
     Scheduler().RunUpdate();
     size_t n = registry_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -238,25 +238,25 @@ void World::RunFrame(double deltaSeconds) {
     }
 
     // 6. Late update.
-    step_ = 6;
+    step_ = FrameStep::LateUpdate;
     for (size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
         if (c && c->started_ && CanUpdate(*c)) c->LateUpdate();
     }
 
     // 7. Render.
-    step_ = 7;
+    step_ = FrameStep::Render;
     if (renderHook_) renderHook_();
 
     // 8. End of frame.
-    step_ = 8;
+    step_ = FrameStep::EndOfFrame;
     Scheduler().RunEndOfFrame();
     routines_.ResumeEndOfFrame(clock_.seconds, clock_.frame);
 
     // 9. Destruction.
-    step_ = 9;
+    step_ = FrameStep::Destruction;
     FreeDueObjects();
-    step_ = 0;
+    step_ = FrameStep::None;
 }
 
 void World::FreeDueObjects() {

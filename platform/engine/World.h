@@ -49,6 +49,20 @@ namespace engine {
 
 class PointerDispatcher;
 
+// The steps of RunFrame, numbered as in the order above; None outside a frame.
+enum class FrameStep : int {
+    None = 0,
+    Input = 1,
+    MainThreadQueue = 2,
+    Timers = 3,
+    Routines = 4,
+    Update = 5,
+    LateUpdate = 6,
+    Render = 7,
+    EndOfFrame = 8,
+    Destruction = 9,
+};
+
 class World : public rx::FrameContext {
 public:
     explicit World(const WallClock* wallClock = nullptr);
@@ -127,8 +141,9 @@ public:
     // Runs at step 1 of the next frame, after input is latched.
     void PostUiEvent(std::function<void()> event);
     void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
-    // The step now running (0 outside a frame): for diagnostics and the frame tests.
-    int CurrentStep() const { return step_; }
+    // The step now running: for diagnostics, the frame tests and code that must know
+    // whether it runs inside a step (the scenario engine's step at Update).
+    FrameStep CurrentStep() const { return step_; }
 
     Input& GetInput() { return input_; }
     PointerDispatcher& Pointer() { return *pointer_; }
@@ -186,7 +201,7 @@ private:
     std::function<void()> renderHook_;
     int buildDepth_ = 0;
     std::vector<Handle<Component>> built_;  // waiting for the build scope to end
-    int step_ = 0;
+    FrameStep step_ = FrameStep::None;
     bool paused_ = false;
     // Last: the objects' destroy hooks still find the services and caches.
     WorldContext context_;

@@ -15,7 +15,7 @@ namespace {
 struct Recorder {
     std::vector<std::string> events;
     void Add(World& w, const std::string& what) {
-        events.push_back(what + "@" + std::to_string(w.CurrentStep()));
+        events.push_back(what + "@" + std::to_string(static_cast<int>(w.CurrentStep())));
     }
 };
 

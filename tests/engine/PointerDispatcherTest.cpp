@@ -95,7 +95,8 @@ TEST(PointerDispatcher, TapOnAButtonOrItsLabelPressesItAtStepOne) {
     label.SetSize({150, 40});
     label.AddComponent<TextLabel>().SetText("はい");
     std::vector<int> steps;
-    rx::Subscription sub = button.OnClick().Subscribe([&] { steps.push_back(ui.w.CurrentStep()); });
+    rx::Subscription sub =
+        button.OnClick().Subscribe([&] { steps.push_back(static_cast<int>(ui.w.CurrentStep())); });
     ui.Step();
 
     ui.Tap({90, -100});  // the button's own image

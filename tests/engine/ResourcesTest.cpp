@@ -65,7 +65,8 @@ protected:
     rx::Subscription Record(rx::Observable<TemplatePtr> load, Recorder& r) {
         return load.Subscribe(
             [&](const TemplatePtr& t) {
-                r.deliveries.push_back({world.CurrentStep(), world.Clock().frame, t});
+                r.deliveries.push_back(
+                    {static_cast<int>(world.CurrentStep()), world.Clock().frame, t});
             },
             nullptr, [&r] { ++r.completions; });
     }

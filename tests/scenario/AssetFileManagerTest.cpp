@@ -43,7 +43,8 @@ TEST_F(AssetFileManagerTest, LoadsOverHttpsAndCompletesOnTheMainThreadQueue) {
     };
     std::vector<Seen> seen;
     const auto record = [&](AssetFile& f) {
-        seen.push_back({std::this_thread::get_id(), world.GetWorld().CurrentStep(), &f});
+        seen.push_back(
+            {std::this_thread::get_id(), static_cast<int>(world.GetWorld().CurrentStep()), &f});
     };
     AssetFile& picture = files->File(Url("Texture/a.png"));
     AssetFile& sheet = files->File(Url("sheets/story.csv"));

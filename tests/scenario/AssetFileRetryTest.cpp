@@ -31,11 +31,11 @@ protected:
             f,
             [&](AssetFile&) {
                 ++out.done;
-                out.step = world.GetWorld().CurrentStep();
+                out.step = static_cast<int>(world.GetWorld().CurrentStep());
             },
             [&](AssetFile&) {
                 ++out.failed;
-                out.step = world.GetWorld().CurrentStep();
+                out.step = static_cast<int>(world.GetWorld().CurrentStep());
             });
     }
 };

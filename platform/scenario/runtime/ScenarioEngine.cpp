@@ -1,14 +1,14 @@
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/assets/AssetFileManager.h"
 #include "platform/scenario/assets/ChapterManager.h"
-#include "platform/scenario/screens/DownloadScreen.h"
-#include "platform/scenario/stage/GraphicManager.h"
-#include "platform/scenario/sheets/Manifest.h"
-#include "platform/scenario/stage/RecordingSoundPlayer.h"
-#include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/runtime/ScenarioServices.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
+#include "platform/scenario/screens/DownloadScreen.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
+#include "platform/scenario/sheets/Manifest.h"
+#include "platform/scenario/stage/GraphicManager.h"
+#include "platform/scenario/stage/RecordingSoundPlayer.h"
 #include "platform/scenario/stage/SoundManager.h"
 
 #include <algorithm>
@@ -25,8 +25,8 @@
 #include "platform/scenario/commands/CommandSelection.h"
 #include "platform/scenario/commands/CustomCommandManagerBase.h"
 #include "platform/scenario/params/ParamSheetLoader.h"
-#include "platform/scenario/saves/SaveRecord.h"
 #include "platform/scenario/runtime/ScenarioData.h"
+#include "platform/scenario/saves/SaveRecord.h"
 
 namespace scenario {
 
@@ -501,7 +501,8 @@ void ScenarioEngine::SetCustomInputTrigger() {
     trigger_ = true;
     // Set by a component updated after the engine in this frame: the step has passed, so
     // keep it for the next frame's step rather than clear it unseen at step 6.
-    if (!stepping_ && steppedFrame_ == GetWorld().Clock().frame && GetWorld().CurrentStep() == 5)
+    if (!stepping_ && steppedFrame_ == GetWorld().Clock().frame &&
+        GetWorld().CurrentStep() == engine::FrameStep::Update)
         triggerKept_ = true;
 }
 

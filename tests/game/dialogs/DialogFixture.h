@@ -45,7 +45,7 @@ protected:
         subscriptions_.push_back(shown.Subscribe(
             [this, record](T* dialog) {
                 record->dialogs.emplace_back(dialog);
-                record->deliveredAtStep = world.CurrentStep();
+                record->deliveredAtStep = static_cast<int>(world.CurrentStep());
             },
             nullptr, [record] { record->completed = true; }));
         return record;
