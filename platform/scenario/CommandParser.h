@@ -18,6 +18,11 @@
 // game may reserve the names of commands it has not built yet (ReserveCommandNames): a row
 // naming one is reported as "command 'Name' is not built yet" instead of as unknown.
 //
+// Blocks (If ... EndIf) and runs of Selection are linked by the block role of the registration
+// that built each command (CommandRegistration), and the stock wait step is placed once after
+// a command whose registration waits for the trigger or whose ExtraCommandIds name
+// "WaitCustom"; the parser compares no command names.
+//
 // The chain is class-wide, but each factory is kept with a handle to the component that
 // owns it and is dropped once that component is destroyed, so a World that ends takes its
 // factories with it. Main thread only.
