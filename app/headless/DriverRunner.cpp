@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -12,7 +10,7 @@
 #include <thread>
 
 #include "app/headless/DialogWatcher.h"
-#include "app/headless/ScreenshotComparison.h"
+#include "app/headless/InputSteps.h"
 #include "app/render/RenderedScreenCapture.h"
 #include "app/render/SurfaceRenderer.h"
 #include "game/social/TwitterView.h"
@@ -25,16 +23,14 @@
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Template.h"
-#include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Subscription.h"
 #include "platform/scenario/assets/AssetFileManager.h"
 #include "platform/scenario/runtime/ScenarioData.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/runtime/StoryEntry.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ScreenManager.h"
-#include "platform/scenario/runtime/StoryEntry.h"
 #include "platform/scenario/sheets/TextUtil.h"
 #include "platform/services/LogAnalytics.h"
 #include "platform/services/ScriptedAdClient.h"
@@ -45,19 +41,6 @@ namespace app {
 namespace {
 
 constexpr double kFps = 60.0;
-// The screenshot size; taps go through a viewport of the same size.
-constexpr engine::Vec2 kViewport{720.0f, 1280.0f};
-
-std::string Quote(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
-std::string ObjectName(std::string_view path) {
-    size_t slash = path.rfind('/');
-    return std::string(engine::Template::WithoutCloneSuffix(
-        slash == std::string_view::npos ? path : path.substr(slash + 1)));
-}
-
 // Tells the transcript about every capture the game asks for.
 class RecordedCapture final : public services::ScreenCapture {
 public:
@@ -255,417 +238,33 @@ int DriverRunner::Run(const DriverScript& script) {
 }
 
 DriverRunner::Outcome DriverRunner::Do(const DriverStep& step) {
-    const std::vector<std::string>& w = step.words;
-    switch (step.kind) {
-        case StepKind::Clock:
-            host_->Wall().Set(step.time);
-            return {};
-        case StepKind::Wait:
-            Frames(static_cast<int64_t>(std::ceil(step.seconds * kFps - 1e-6)));
-            return {};
-        case StepKind::Frames:
-            Frames(step.count);
-            return {};
-        case StepKind::Pause:
-            transcript_->Write("app paused");
-            host_->Pause(step.seconds);
-            transcript_->Write("app resumed after " + w[0] + " s in the background");
-            transcript_->Poll(host_->GetWorld());
-            return {};
-        case StepKind::Restart: {
-            engine::DateTime next = host_->Wall().Now().AddSeconds(step.seconds);
-            transcript_->Write("app ended");
-            Teardown(true);
-            std::string error;
-            if (!Boot(next, &error)) return {false, "restart: " + error};
-            return {};
-        }
-        case StepKind::Tap:
-            return Tap(w[0]);
-        case StepKind::TapPath:
-            return TapPath(w[0]);
-        case StepKind::Type:
-            return Type(w[0], w[1]);
-        case StepKind::Touch:
-            Touch();
-            return {};
-        case StepKind::Ad:
-            ads_.Queue(step.adKind, step.adOutcome);
-            return {};
-        case StepKind::Start:
-            return StartAt(w[0]);
-        case StepKind::Jump:
-            return JumpTo(w[0]);
-        case StepKind::Set:
-            return SetParam(w[0], w[1]);
-        case StepKind::Expect:
-            return ExpectParam(w[0], w[1]);
-        case StepKind::ExpectText:
-            return ExpectText(w[0], true);
-        case StepKind::ExpectNoText:
-            return ExpectText(w[0], false);
-        case StepKind::ExpectNotification:
-            return ExpectNotification(step);
-        case StepKind::ExpectEvent:
-            return ExpectEvent(step);
-        case StepKind::Dump:
-            Dump();
-            return {};
-        case StepKind::Screenshot:
-            return Screenshot(w[0]);
-        case StepKind::ExpectScreenshot:
-            return ExpectScreenshot(step);
-        case StepKind::Echo:
-            transcript_->Write(w.empty() ? std::string() : w[0]);
-            return {};
-        case StepKind::Extension:
-            return RunExtension(step);
-    }
-    return {false, "step not handled"};
+    if (!step.definition || !step.definition->run) return {false, "step not handled"};
+    DriverStepContext context = Context();
+    return step.definition->run(context, step);
 }
 
-engine::Vec2 DriverRunner::ThroughCamera(engine::Vec2 world) {
-    engine::Camera* camera = engine::Camera::Main(host_->GetWorld());
-    if (!camera) return world;
-    if (camera->ViewportSize() != kViewport) camera->SetViewportSize(kViewport);
-    return camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world));
-}
-
-std::string DriverRunner::VisibleButtons() {
-    std::string list;
-    for (const auto& entry : engine::PointerDispatcher::InteractableButtons(host_->GetWorld())) {
-        if (!list.empty()) list += ", ";
-        list += "[" + entry.label + "] " + entry.path + (entry.reachable ? "" : " (covered)");
-    }
-    if (scenario::ScenarioEngine* engine = session_->Engine())
-        if (engine->Selections().IsShowing())
-            for (const scenario::SelectionChoice& choice : engine->Selections().Choices())
-                list += (list.empty() ? "" : ", ") + ("choice [" + choice.text + "]");
-    return list.empty() ? "none" : list;
-}
-
-DriverRunner::Outcome DriverRunner::Tap(const std::string& text) {
-    engine::World& world = host_->GetWorld();
-    std::vector<engine::PointerDispatcher::ButtonEntry> matches;
-    for (auto& entry : engine::PointerDispatcher::InteractableButtons(world))
-        if (entry.label == text || ObjectName(entry.path) == text) matches.push_back(entry);
-    if (matches.size() > 1) {
-        // A covered twin (a screen under a dialog) is not what the player sees.
-        std::vector<engine::PointerDispatcher::ButtonEntry> reachable;
-        for (auto& entry : matches)
-            if (entry.reachable) reachable.push_back(entry);
-        if (reachable.size() == 1) matches = reachable;
-    }
-    if (matches.size() == 1) {
-        engine::Button* button = matches[0].button.Get();
-        if (!button) return {false, "tap " + Quote(text) + ": the button went away"};
-        return PressAt(*button, "tap " + Quote(text));
-    }
-    if (matches.empty()) {
-        // The choices of a selection have no buttons of their own yet; they are chosen as the
-        // player's tap on one would.
-        scenario::ScenarioEngine* engine = session_->Engine();
-        if (engine && engine->Selections().IsShowing()) {
-            const auto& choices = engine->Selections().Choices();
-            for (size_t i = 0; i < choices.size(); ++i) {
-                if (choices[i].text != text) continue;
-                size_t index = i;
-                world.PostUiEvent(
-                    [engine = engine::Handle<scenario::ScenarioEngine>(engine), index] {
-                        if (engine) engine->Selections().Choose(index);
-                    });
-                Frame();
-                return {};
-            }
-        }
-        return {false, "tap " + Quote(text) + ": no visible button or choice says " + Quote(text) +
-                           "; visible: " + VisibleButtons()};
-    }
-    return {false, "tap " + Quote(text) + ": " + std::to_string(matches.size()) +
-                       " buttons match; visible: " + VisibleButtons()};
-}
-
-DriverRunner::Outcome DriverRunner::PressAt(engine::Button& button, const std::string& what) {
-    engine::World& world = host_->GetWorld();
-    engine::Handle<engine::Button> target(&button);
-    bool pressed = false;
-    rx::Subscription watch = button.OnClick().Subscribe([&pressed](rx::Unit) { pressed = true; });
-    engine::Vec2 at = ThroughCamera(button.Owner().WorldPosition());
-    world.GetInput().Feed(true, at);
-    Frame();
-    world.GetInput().Feed(false, at);
-    // What took the press, for the message: looked up before the press can change the scene.
-    engine::Button* hit = engine::PointerDispatcher::ButtonAt(world, at);
-    std::string hitPath = hit ? hit->Owner().Path() : std::string();
-    engine::Graphic* top = engine::PointerDispatcher::Raycast(world, at);
-    std::string topPath = top ? top->Owner().Path() : std::string();
-    Frame();
-    watch.Dispose();
-    if (pressed) return {};
-    char point[48];
-    std::snprintf(point, sizeof point, "(%.0f, %.0f)", at.x, at.y);
-    std::string took = !hitPath.empty() && hit != target.Get() ? "the button " + hitPath
-                       : !topPath.empty()                      ? topPath
-                                                               : "nothing";
-    return {false, what + ": the press at " + point + " did not reach " +
-                       (target ? target->Owner().Path() : std::string("the button")) + "; " + took +
-                       " took it; visible: " + VisibleButtons()};
-}
-
-DriverRunner::Outcome DriverRunner::TapPath(const std::string& path) {
-    engine::SceneObject* object = host_->GetWorld().FindObject(path);
-    if (!object) return {false, "tap-path " + Quote(path) + ": no active object there"};
-    auto* button = object->GetComponent<engine::Button>();
-    if (!button) return {false, "tap-path " + Quote(path) + ": the object has no Button"};
-    if (!button->IsInteractable())
-        return {false, "tap-path " + Quote(path) + ": the button is not interactable"};
-    return PressAt(*button, "tap-path " + Quote(path));
-}
-
-DriverRunner::Outcome DriverRunner::Type(const std::string& name, const std::string& text) {
-    engine::World& world = host_->GetWorld();
-    engine::InputField* field = nullptr;
-    if (engine::SceneObject* object = world.FindObject(name))
-        field = object->GetComponent<engine::InputField>();
-    if (!field) {
-        for (engine::InputField* f : world.FindObjectsOfType<engine::InputField>())
-            if (engine::Template::WithoutCloneSuffix(f->Owner().Name()) == name) {
-                if (field) return {false, "type " + Quote(name) + ": several input fields match"};
-                field = f;
-            }
-    }
-    if (!field) return {false, "type " + Quote(name) + ": no visible input field of that name"};
-    engine::Handle<engine::InputField> target(field);
-    engine::Vec2 at = ThroughCamera(field->Owner().WorldPosition());
-    world.GetInput().Feed(true, at);
-    Frame();
-    world.GetInput().Feed(false, at);
-    Frame();
-    if (!target || world.Pointer().FocusedField() != target.Get())
-        return {false, "type " + Quote(name) + ": the press did not focus the field"};
-    if (!target->Type(text)) return {false, "type " + Quote(name) + ": the field refused the text"};
-    Frame();
-    return {};
-}
-
-void DriverRunner::Touch() {
-    engine::World& world = host_->GetWorld();
-    engine::Vec2 centre{0, 0};
-    if (engine::Camera* camera = engine::Camera::Main(world)) {
-        if (camera->ViewportSize() != kViewport) camera->SetViewportSize(kViewport);
-        centre = camera->ScreenToWorldPoint(kViewport * 0.5f);
-    }
-    world.GetInput().Feed(true, centre);
-    Frame();
-    world.GetInput().Feed(false, centre);
-    Frame();
-}
-
-DriverRunner::Outcome DriverRunner::StartAt(const std::string& label) {
-    scenario::ScenarioEngine* engine = session_->Engine();
-    if (!engine) return {false, "start: the game has no scenario engine"};
-    if (!engine->Script().HasLabel(label))
-        return {false, "start: no label " + Quote(label) + " in the scenario"};
-    if (!scenario::StoryEntry::StartNewGame(*engine, label))
-        return {false, "start: the game refused " + Quote(label)};
-    Frame();
-    return {};
-}
-
-DriverRunner::Outcome DriverRunner::JumpTo(const std::string& label) {
-    scenario::ScenarioEngine* engine = session_->Engine();
-    if (!engine) return {false, "jump: the game has no scenario engine"};
-    if (!engine->Script().HasLabel(label))
-        return {false, "jump: no label " + Quote(label) + " in the scenario"};
-    if (!scenario::StoryEntry::JumpTo(*engine, label))
-        return {false, "jump: the game refused " + Quote(label)};
-    Frame();
-    return {};
-}
-
-DriverRunner::Outcome DriverRunner::SetParam(const std::string& name, const std::string& value) {
-    scenario::ScenarioEngine* engine = session_->Engine();
-    if (!engine) return {false, "set: the game has no scenario engine"};
-    scenario::ScenarioParams& params = engine->Params();
-    std::optional<scenario::ParamType> type = params.TypeOf(name);
-    if (!type) return {false, "set: no parameter " + Quote(name)};
-    std::optional<scenario::ParamValue> parsed;
-    const char* first = value.data();
-    const char* last = value.data() + value.size();
-    switch (*type) {
-        case scenario::ParamType::Int: {
-            int32_t v = 0;
-            auto [end, ec] = std::from_chars(first, last, v);
-            if (ec == std::errc() && end == last) parsed = scenario::ParamValue(v);
-            break;
-        }
-        case scenario::ParamType::Float: {
-            float v = 0;
-            auto [end, ec] = std::from_chars(first, last, v);
-            if (ec == std::errc() && end == last && std::isfinite(v))
-                parsed = scenario::ParamValue(v);
-            break;
-        }
-        case scenario::ParamType::Bool:
-            if (scenario::EqualsIgnoreAsciiCase(value, "true")) parsed = scenario::ParamValue(true);
-            if (scenario::EqualsIgnoreAsciiCase(value, "false"))
-                parsed = scenario::ParamValue(false);
-            break;
-        case scenario::ParamType::String:
-            parsed = scenario::ParamValue(std::string_view(value));
-            break;
-    }
-    if (!parsed)
-        return {false, "set: " + Quote(value) + " is not a value of " + Quote(name) + " (" +
-                           std::string(scenario::ParamTypeName(*type)) + ")"};
-    if (!params.Set(name, *parsed)) return {false, "set: the game refused " + Quote(name)};
-    return {};
-}
-
-DriverRunner::Outcome DriverRunner::ExpectParam(const std::string& name, const std::string& value) {
-    scenario::ScenarioEngine* engine = session_->Engine();
-    if (!engine) return {false, "expect: the game has no scenario engine"};
-    const scenario::ParamValue* seen = engine->Params().Find(name);
-    if (!seen) return {false, "expect " + name + ": no such parameter"};
-    bool same = false;
-    switch (seen->Type()) {
-        case scenario::ParamType::Float: {
-            float wanted = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), wanted);
-            same = ec == std::errc() && end == value.data() + value.size() &&
-                   std::fabs(seen->AsFloat() - wanted) <= 1e-4f * std::max(1.0f, std::fabs(wanted));
-            break;
-        }
-        case scenario::ParamType::Bool:
-            same = scenario::EqualsIgnoreAsciiCase(value, seen->ToString());
-            break;
-        default:
-            same = seen->ToString() == value;
-    }
-    if (same) return {};
-    return {false, "expect " + name + " " + Quote(value) + ": it is " + Quote(seen->ToString())};
-}
-
-std::vector<std::string> DriverRunner::VisibleTexts() {
-    std::vector<std::string> texts;
-    for (engine::TextLabel* label : host_->GetWorld().FindObjectsOfType<engine::TextLabel>())
-        if (label->IsActiveAndEnabled() && !label->Text().empty() && label->DrawColor().a > 0.0f)
-            texts.push_back(label->Text());
-    return texts;
-}
-
-DriverRunner::Outcome DriverRunner::ExpectText(const std::string& text, bool present) {
-    std::vector<std::string> texts = VisibleTexts();
-    bool found = std::any_of(texts.begin(), texts.end(), [&](const std::string& shown) {
-        return shown.find(text) != std::string::npos;
-    });
-    if (found == present) return {};
-    std::string list;
-    for (const std::string& shown : texts) list += (list.empty() ? "" : ", ") + Quote(shown);
-    return {false, std::string(present ? "expect-text " : "expect-no-text ") + Quote(text) +
-                       ": visible texts: " + (list.empty() ? "none" : list)};
-}
-
-DriverRunner::Outcome DriverRunner::ExpectNotification(const DriverStep& step) {
-    int id = static_cast<int>(step.count);
-    std::optional<double> minutes = notifications_.MinutesUntilDue(id);
-    char seen[64];
-    if (minutes)
-        std::snprintf(seen, sizeof seen, "it falls due in %.2f min", *minutes);
-    else
-        std::snprintf(seen, sizeof seen, "none is pending");
-    std::string what = "expect-notification " + std::to_string(id) + ": ";
-    if (step.none) return minutes ? Outcome{false, what + seen} : Outcome{};
-    if (minutes && std::fabs(*minutes - step.seconds) <= 0.1 + 1e-9) return {};
-    return {false, what + "wanted in " + step.words[2] + " min; " + seen};
-}
-
-DriverRunner::Outcome DriverRunner::ExpectEvent(const DriverStep& step) {
-    if (analytics_.Find(step.words[0], step.parameters)) return {};
-    std::string seen;
-    for (const services::AnalyticsEvent& e : analytics_.Events())
-        if (e.name == step.words[0])
-            seen +=
-                (seen.empty() ? "" : "; ") + services::LogAnalytics::Describe(e.name, e.parameters);
-    return {false, "expect-event " + step.words[0] + ": " +
-                       (seen.empty() ? "no such event was logged" : "logged only: " + seen)};
-}
-
-DriverRunner::Outcome DriverRunner::Screenshot(const std::filesystem::path& file) {
-    if (!renderer_) renderer_ = std::make_unique<SurfaceRenderer>();
-    if (!renderer_->SavePng(host_->GetWorld(), static_cast<int>(kViewport.x),
-                            static_cast<int>(kViewport.y), file))
-        return {false, "screenshot: " + file.string() + " could not be written"};
-    transcript_->Write("screenshot: " + file.string());
-    return {};
-}
-
-DriverRunner::Outcome DriverRunner::ExpectScreenshot(const DriverStep& step) {
-    const std::filesystem::path name = step.words[0];
-    const std::filesystem::path reference = scriptFolder_ / name;
-    const double maxMean =
-        step.words.size() == 2 ? step.tolerance : ScreenshotComparison::kDefaultMaxMean;
-    if (!renderer_) renderer_ = std::make_unique<SurfaceRenderer>();
-    SDL_Surface* frame = renderer_->Render(host_->GetWorld(), static_cast<int>(kViewport.x),
-                                           static_cast<int>(kViewport.y));
-    std::string error;
-    std::shared_ptr<const engine::Texture> want =
-        engine::ImageDecoder::DecodeFile(name.string(), reference, error);
-    std::string problem;
-    if (!want) {
-        problem = "the reference " + reference.string() + " does not load (" + error + ")";
-    } else {
-        ScreenshotComparison::Result result = ScreenshotComparison::Compare(frame, *want);
-        if (result.Holds(maxMean)) {
-            transcript_->Write("screenshot matches: " + name.string());
-            return {};
-        }
-        problem = result.Describe(maxMean);
-    }
-    std::filesystem::path actual = name.filename();
-    actual.replace_extension(".actual.png");
-    std::error_code ec;
-    std::filesystem::path shown = std::filesystem::absolute(actual, ec);
-    if (!frame || !SurfaceRenderer::WritePng(frame, actual))
-        return {false, "expect-screenshot " + name.string() + ": " + problem +
-                           "; the frame could not be written"};
-    return {false, "expect-screenshot " + name.string() + ": " + problem + "; the frame is in " +
-                       (ec ? actual : shown).string()};
-}
-
-DriverRunner::Outcome DriverRunner::RunExtension(const DriverStep& step) {
-    if (!step.extension || !step.extension->run) return {false, "step not handled"};
-    DriverStepContext context{host_->GetWorld(), *session_, *transcript_,
-                              [this](int64_t n) { Frames(n); }, scriptFolder_};
-    DriverStepResult result = step.extension->run(context, step);
-    return {result.ok, result.message};
-}
-
-void DriverRunner::Dump() {
-    Transcript& out = *transcript_;
-    scenario::ScenarioEngine* engine = session_->Engine();
-    if (engine) {
-        if (scenario::ScreenManager* screens = engine->Screens())
-            for (scenario::ScreenView* screen : screens->Screens())
-                if (screen->IsOpen()) out.Write("dump: screen open: " + screen->ScreenName());
-        scenario::ScenarioPlace place = engine->CurrentPlace();
-        out.Write("dump: scenario " + std::string(engine->IsPlaying() ? "playing" : "stopped") +
-                  " at " + (place.sheet.empty() ? "-" : place.sheet) + " *" + place.label + " +" +
-                  std::to_string(place.rowOffset));
-        const scenario::ScenarioPage& page = engine->Page();
-        if (page.HasText())
-            out.Write(
-                "dump: page: " + (page.NameText().empty() ? "" : "【" + page.NameText() + "】") +
-                std::string(page.ShownText()));
-    }
-    out.Write("dump: buttons: " + VisibleButtons());
-    for (const std::string& text : VisibleTexts()) out.Write("dump: text: " + text);
-    if (engine) {
-        const scenario::ScenarioParams& params = engine->Params();
-        for (const std::string& name : params.ParameterNames())
-            if (const scenario::ParamValue* v = params.Find(name))
-                out.Write("dump: param: " + name + " = " + v->ToString());
-    }
+DriverStepContext DriverRunner::Context() {
+    return DriverStepContext{
+        .world = host_->GetWorld(),
+        .session = *session_,
+        .out = *transcript_,
+        .frames = [this](int64_t n) { Frames(n); },
+        .scriptFolder = scriptFolder_,
+        .host = *host_,
+        .framesPerSecond = kFps,
+        .ads = ads_,
+        .notifications = notifications_,
+        .analytics = analytics_,
+        .renderer = [this]() -> SurfaceRenderer& {
+            if (!renderer_) renderer_ = std::make_unique<SurfaceRenderer>();
+            return *renderer_;
+        },
+        .restart =
+            [this](const engine::DateTime& at, std::string* error) {
+                Teardown(true);
+                return Boot(at, error);
+            },
+    };
 }
 
 }  // namespace app
@@ -753,15 +352,17 @@ int DriverRunner::RandomWalk(int steps, uint64_t seed, RandomWalkReport* report)
                                  [&](const auto& b) { return b.label == shown[i].text; }))
                     choices.push_back(i);
         }
+        DriverStepContext context = Context();
         size_t options = buttons.size() + choices.size();
         std::string prefix = "walk " + std::to_string(step) + ": ";
         if (options == 0) {
             transcript_->Write(prefix + "touch");
-            Touch();
+            InputSteps::Touch(context);
         } else if (size_t chosen = pick(options); chosen < buttons.size()) {
             transcript_->Write(prefix + "tap [" + buttons[chosen].label + "] " +
                                buttons[chosen].path);
-            if (engine::Button* button = buttons[chosen].button.Get()) PressAt(*button, "tap");
+            if (engine::Button* button = buttons[chosen].button.Get())
+                InputSteps::PressAt(context, *button, "tap");
         } else {
             size_t index = choices[chosen - buttons.size()];
             transcript_->Write(prefix + "choose [" + engine->Selections().Choices()[index].text +

@@ -14,18 +14,17 @@
 // cannot start (the data folder); 3 when the saves could not be kept: a save the run made
 // did not reach the file (full or read-only disk, I/O error), or the save folder is held by
 // another copy of the game (refused before the first step). The run holds the save folder's
-// lock from its first boot to its end, restarts included. The game boots and runs one frame before
-// the first step, so the title is open when the script begins. `tap` presses through the pointer:
-// down at the button's centre (mapped through the main Camera of a 720 × 1280 viewport) for a
-// frame, then up for a frame, so whatever lies in front takes the press as it would from a
-// player. `restart` ends the game as the process would (ScenarioSaves::Quit), destroys the
-// session and the World, moves the wall clock and builds new ones on the same save folder.
+// lock from its first boot to its end, restarts included. The game boots and runs one frame
+// before the first step, so the title is open when the script begins. Each step runs through
+// its definition in a DriverStepRegistry (the language's own: TimeSteps, InputSteps,
+// StorySteps, ExpectSteps, OutputSteps); the runner lends it the World, the virtual host, the
+// scripted services and the renderer, and the restart: the game ends as the process would
+// (ScenarioSaves::Quit), the session and the World are destroyed, and new ones are built on
+// the same save folder.
 // RandomWalk presses what a player could, picked by a seeded generator.
 // The scripted Android bridge plays a phone of API level 30 whose activity answers what a
 // share asks; its calls, the URLs opened and the screen captures (drawn from the current
 // World) go to the transcript as "share: ...", "open url: ..." and "capture: ...".
-// `expect-screenshot` failing writes the frame it saw to FILE.actual.png in the current
-// folder (the build folder under ctest) and names it in the message.
 // Not supported: several pointers, drags, real time.
 #include <cstdint>
 #include <filesystem>
@@ -39,7 +38,6 @@
 #include "app/headless/DriverScript.h"
 #include "app/headless/Transcript.h"
 #include "platform/engine/DateTime.h"
-#include "platform/engine/Vec2.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/ScriptedAdOutcomes.h"
@@ -48,10 +46,6 @@
 #include "platform/services/ScriptedLocalNotifications.h"
 #include "platform/services/ScriptedPushMessaging.h"
 #include "platform/services/ScriptedUrlOpener.h"
-
-namespace engine {
-class Button;
-}
 
 namespace app {
 
@@ -107,38 +101,16 @@ public:
     const services::ScriptedUrlOpener& Urls() const { return urls_; }
 
 private:
-    struct Outcome {
-        bool ok = true;
-        std::string message;
-    };
+    using Outcome = DriverStepResult;
 
     bool Boot(engine::DateTime now, std::string* error);
     void Teardown(bool quit);
     void Frame();
     void Frames(int64_t count);
     Outcome Do(const DriverStep& step);
-    Outcome Tap(const std::string& text);
-    Outcome PressAt(engine::Button& button, const std::string& what);
-    Outcome TapPath(const std::string& path);
-    Outcome Type(const std::string& name, const std::string& text);
-    void Touch();
-    Outcome StartAt(const std::string& label);
-    Outcome JumpTo(const std::string& label);
-    Outcome SetParam(const std::string& name, const std::string& value);
-    Outcome ExpectParam(const std::string& name, const std::string& value);
-    Outcome ExpectText(const std::string& text, bool present);
-    Outcome ExpectNotification(const DriverStep& step);
-    Outcome ExpectEvent(const DriverStep& step);
-    Outcome Screenshot(const std::filesystem::path& file);
-    Outcome ExpectScreenshot(const DriverStep& step);
-    Outcome RunExtension(const DriverStep& step);
+    // What the steps may use, for one step.
+    DriverStepContext Context();
     void InstallPhone();
-    void Dump();
-    // The viewport point of a world point, and back, through the main Camera: the mapping a
-    // host's pointer goes through.
-    engine::Vec2 ThroughCamera(engine::Vec2 world);
-    std::string VisibleButtons();
-    std::vector<std::string> VisibleTexts();
 
     DriverOptions options_;
     std::unique_ptr<Transcript> transcript_;

@@ -9,8 +9,9 @@
 //   if (!script) { std::fprintf(stderr, "%s\n", error.c_str()); return 2; }
 //   for (const app::DriverStep& step : script->Steps()) ...
 //
-// `expect-screenshot FILE.png [MEAN]` compares the frame with a reference picture; see
-// ScreenshotComparison. Steps the app adds come from a DriverStepRegistry.
+// Every step is a definition of a DriverStepRegistry: the language's own come from
+// DriverStepRegistry::BuiltIn() (TimeSteps, InputSteps, StorySteps, ExpectSteps, OutputSteps),
+// the ones the app adds from `extra` (DialogSteps).
 // An unknown step, a wrong number of words, or a number, time or outcome that does not read
 // is an error "demo.script:12: message"; the first one stops the parse.
 // Not supported: includes, variables, loops.
@@ -27,32 +28,6 @@
 
 namespace app {
 
-enum class StepKind {
-    Clock,
-    Wait,
-    Frames,
-    Pause,
-    Restart,
-    Tap,
-    TapPath,
-    Type,
-    Touch,
-    Ad,
-    Start,
-    Jump,
-    Set,
-    Expect,
-    ExpectText,
-    ExpectNoText,
-    ExpectNotification,
-    ExpectEvent,
-    Dump,
-    Screenshot,
-    ExpectScreenshot,
-    Echo,
-    Extension,  // a step of a DriverStepRegistry
-};
-
 struct DriverStep {
     StepKind kind = StepKind::Echo;
     int line = 0;
@@ -67,6 +42,8 @@ struct DriverStep {
     std::map<std::string, std::string> parameters;    // expect-event KEY=VALUE
     double tolerance = 0;                             // expect-screenshot
     const DriverStepDefinition* extension = nullptr;  // Extension; owned by its registry
+    // What runs the step, built in or added; owned by its registry.
+    const DriverStepDefinition* definition = nullptr;
 };
 
 class DriverScript {

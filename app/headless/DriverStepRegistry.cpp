@@ -1,11 +1,26 @@
 #include "app/headless/DriverStepRegistry.h"
 
+#include "app/headless/ExpectSteps.h"
+#include "app/headless/InputSteps.h"
+#include "app/headless/OutputSteps.h"
+#include "app/headless/StorySteps.h"
+#include "app/headless/TimeSteps.h"
+
 namespace app {
 
 DriverStepRegistry& DriverStepRegistry::App() {
     static DriverStepRegistry registry = [] {
         DriverStepRegistry made;
         RegisterAppDriverSteps(made);
+        return made;
+    }();
+    return registry;
+}
+
+const DriverStepRegistry& DriverStepRegistry::BuiltIn() {
+    static const DriverStepRegistry registry = [] {
+        DriverStepRegistry made;
+        RegisterBuiltInDriverSteps(made);
         return made;
     }();
     return registry;
@@ -19,6 +34,14 @@ void DriverStepRegistry::Add(DriverStepDefinition definition) {
 const DriverStepDefinition* DriverStepRegistry::Find(const std::string& name) const {
     auto it = steps_.find(name);
     return it == steps_.end() ? nullptr : &it->second;
+}
+
+void RegisterBuiltInDriverSteps(DriverStepRegistry& registry) {
+    TimeSteps::Register(registry);
+    InputSteps::Register(registry);
+    StorySteps::Register(registry);
+    ExpectSteps::Register(registry);
+    OutputSteps::Register(registry);
 }
 
 }  // namespace app

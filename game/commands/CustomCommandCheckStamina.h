@@ -28,7 +28,6 @@ public:
     explicit CustomCommandCheckStamina(const scenario::CommandRow& row);
 
     void DoCommand(scenario::ScenarioEngine& engine) override;
-    std::vector<std::string> ExtraCommandIds() const override { return {"WaitCustom"}; }
     void Lint(const scenario::LintContext& context,
               std::vector<std::string>& problems) const override;
 

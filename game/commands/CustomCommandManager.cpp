@@ -1,5 +1,6 @@
 #include "game/commands/CustomCommandManager.h"
 
+#include <array>
 #include <unordered_map>
 
 #include "game/commands/CustomCommandCheckStamina.h"
@@ -14,24 +15,47 @@ namespace ADV {
 
 namespace {
 
-enum Kind {
-    VelnaText,
-    SelectionReset,
-    ShowHeader,
-    ShowLoading,
-    ShowSelection,
-    ShowResultLoading,
-    ShowDialog,
-    ShowRewardVideo,
-    ShowInterstitial,
-    ShowAnimation,
-    ShowAnimationBg,
-    ShowAnimationBgOff,
-    TimeStamp,
-    TodayTimeStamped,
-    AvatarUpdate,
-    CheckStamina,
+using Builder = std::unique_ptr<scenario::ScenarioCommand> (*)(const scenario::CommandRow&,
+                                                               const scenario::SettingSheets&,
+                                                               CustomCommandManager&);
+
+template <typename T>
+std::unique_ptr<scenario::ScenarioCommand> FromRow(const scenario::CommandRow& row,
+                                                   const scenario::SettingSheets&,
+                                                   CustomCommandManager&) {
+    return std::make_unique<T>(row);
+}
+
+struct GameCommand {
+    scenario::CommandRegistration registration;
+    Builder build = nullptr;  // null: not built yet
 };
+
+constexpr scenario::CommandRegistration HoldsForTrigger(const char* name) {
+    return {.name = name, .waitsForTrigger = true};
+}
+
+using M = CustomCommandManager;
+
+// One line per command, in the order of its kind (0 to 15).
+constexpr std::array<GameCommand, M::CommandCount> kCommands = {{
+    {{M::CommandVelnaText}},
+    {{M::CommandSelectionReset}},
+    {{M::CommandShowHeader}},
+    {{M::CommandShowLoading}},
+    {{M::CommandShowSelection}},
+    {{M::CommandShowResultLoading}},
+    {{M::CommandShowDialog}},
+    {HoldsForTrigger(M::CommandShowRewardVideo), &FromRow<CustomCommandShowRewardVideo>},
+    {HoldsForTrigger(M::CommandShowInterstitial), &FromRow<CustomCommandShowInterstitial>},
+    {{M::CommandShowAnimation}},
+    {{M::CommandShowAnimationBg}},
+    {{M::CommandShowAnimationBgOff}},
+    {{M::CommandTimeStamp}, &FromRow<CustomCommandTimeStamp>},
+    {{M::CommandTodayTimeStamped}, &FromRow<CustomCommandTodayTimeStamped>},
+    {{M::CommandAvatarUpdate}},
+    {HoldsForTrigger(M::CommandCheckStamina), &FromRow<CustomCommandCheckStamina>},
+}};
 
 // Built on first use and kept for the process; the keys view the constant names.
 const std::unordered_map<std::string_view, int>& Lookup() {
@@ -39,7 +63,7 @@ const std::unordered_map<std::string_view, int>& Lookup() {
         std::unordered_map<std::string_view, int> map;
         map.reserve(CustomCommandManager::CommandCount);
         for (int kind = 0; kind < CustomCommandManager::CommandCount; ++kind)
-            map.emplace(CustomCommandManager::CommandNames[kind], kind);
+            map.emplace(kCommands[kind].registration.name, kind);
         return map;
     }();
     return lookup;
@@ -55,14 +79,13 @@ std::optional<int> CustomCommandManager::CommandKindOf(std::string_view name) {
 }
 
 bool CustomCommandManager::IsBuilt(int kind) {
-    return kind == TimeStamp || kind == TodayTimeStamped || kind == CheckStamina ||
-           kind == ShowRewardVideo || kind == ShowInterstitial;
+    return kind >= 0 && kind < CommandCount && kCommands[kind].build != nullptr;
 }
 
 std::vector<std::string> CustomCommandManager::NotBuiltCommandNames() {
     std::vector<std::string> names;
     for (int kind = 0; kind < CommandCount; ++kind)
-        if (!IsBuilt(kind)) names.emplace_back(CommandNames[kind]);
+        if (!IsBuilt(kind)) names.emplace_back(kCommands[kind].registration.name);
     return names;
 }
 
@@ -87,31 +110,15 @@ scenario::ScenarioUi* CustomCommandManager::SystemUi() {
 
 void CustomCommandManager::CreateCustomCommand(
     const std::string& id, const scenario::CommandRow& row,
-    const scenario::SettingSheets& /*dataManager*/,
+    const scenario::SettingSheets& dataManager,
     std::unique_ptr<scenario::ScenarioCommand>& command) {
     if (id.empty()) return;
     const std::optional<int> kind = CommandKindOf(id);
-    if (!kind) return;
-    switch (*kind) {
-        case TimeStamp:
-            command = std::make_unique<CustomCommandTimeStamp>(row);
-            break;
-        case TodayTimeStamped:
-            command = std::make_unique<CustomCommandTodayTimeStamped>(row);
-            break;
-        case CheckStamina:
-            command = std::make_unique<CustomCommandCheckStamina>(row);
-            break;
-        case ShowRewardVideo:
-            command = std::make_unique<CustomCommandShowRewardVideo>(row);
-            break;
-        case ShowInterstitial:
-            command = std::make_unique<CustomCommandShowInterstitial>(row);
-            break;
-        default:
-            // Not built yet: left to what the chain built so far (lint names the row).
-            break;
-    }
+    // Not built yet: left to what the chain built so far (lint names the row).
+    if (!kind || !IsBuilt(*kind)) return;
+    const GameCommand& game = kCommands[*kind];
+    command = game.build(row, dataManager, *this);
+    command->SetRegistration(game.registration);
 }
 
 }  // namespace ADV

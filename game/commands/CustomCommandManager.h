@@ -11,7 +11,12 @@
 // command as it was, and the parser (in play and in lint) reports such a row as not built yet. The
 // scene references are handed to the commands that work on them; `_systemUi` is found in the loaded
 // scenes when unset.
-#include <array>
+//
+// Each command is one line of the table in CustomCommandManager.cpp: its registration (name,
+// whether the story waits for the trigger after it) and its builder, given the row, the
+// setting data and this registry for the scene references; a line without a builder is a name
+// reserved for a command not built yet. The command's class does the rest: parse, lint,
+// execute, the labels it may jump to.
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,15 +53,6 @@ public:
     static constexpr const char* CommandCheckStamina = "CheckStamina";
 
     static constexpr int CommandCount = 16;
-    // Indexed by command kind.
-    static constexpr std::array<const char*, CommandCount> CommandNames = {
-        CommandVelnaText,     CommandSelectionReset,   CommandShowHeader,
-        CommandShowLoading,   CommandShowSelection,    CommandShowResultLoading,
-        CommandShowDialog,    CommandShowRewardVideo,  CommandShowInterstitial,
-        CommandShowAnimation, CommandShowAnimationBg,  CommandShowAnimationBgOff,
-        CommandTimeStamp,     CommandTodayTimeStamped, CommandAvatarUpdate,
-        CommandCheckStamina,
-    };
 
     // The kind (0 to 15) of one of the sixteen names, or std::nullopt.
     static std::optional<int> CommandKindOf(std::string_view name);

@@ -17,7 +17,6 @@ public:
     explicit CustomCommandShowInterstitial(const scenario::CommandRow& row);
 
     void DoCommand(scenario::ScenarioEngine& engine) override;
-    std::vector<std::string> ExtraCommandIds() const override { return {"WaitCustom"}; }
 
     const std::string& Tag() const { return _tag; }
 

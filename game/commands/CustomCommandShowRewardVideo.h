@@ -19,7 +19,6 @@ public:
     explicit CustomCommandShowRewardVideo(const scenario::CommandRow& row);
 
     void DoCommand(scenario::ScenarioEngine& engine) override;
-    std::vector<std::string> ExtraCommandIds() const override { return {"WaitCustom"}; }
     std::vector<std::string> JumpLabels() const override { return {_yesJumpLabel, _noJumpLabel}; }
     void Lint(const scenario::LintContext& context,
               std::vector<std::string>& problems) const override;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/VirtualHost.h"
+#include "platform/scenario/commands/CommandIf.h"
 #include "platform/scenario/commands/CommandJump.h"
+#include "platform/scenario/commands/CommandSelection.h"
 #include "platform/scenario/commands/CommandText.h"
 #include "platform/scenario/commands/CommandWaitCustom.h"
 #include "scenario/ScenarioSheetBuilder.h"
@@ -116,6 +118,64 @@ TEST_F(ParserFixture, WaitCustomIsPlacedAfterACommandThatAsksForIt) {
     EXPECT_NE(dynamic_cast<CommandText*>(&script.At(2)), nullptr);
     EXPECT_EQ(script.Errors(),
               (std::vector<std::string>{"sheets/story.csv:4: unknown extra command id 'Nap'"}));
+}
+
+// Registrations a game might give its own commands; static, as the tables are.
+constexpr CommandRegistration kOpens{.name = "Wenn", .block = CommandBlock::Opens};
+constexpr CommandRegistration kCloses{.name = "Ende", .block = CommandBlock::Closes};
+constexpr CommandRegistration kChoice{.name = "Wahl", .block = CommandBlock::Choice};
+constexpr CommandRegistration kHolds{.name = "Halt", .waitsForTrigger = true};
+constexpr CommandRegistration kWrongClass{.name = "Falsch", .block = CommandBlock::Opens};
+
+TEST_F(ParserFixture, BlocksChoicesAndTheWaitFollowTheRegistrationNotTheName) {
+    CommandParser::AppendCustomCommandFactory(
+        Owner("A"), [](const std::string& name, const CommandRow& row, const SettingSheets&,
+                       std::unique_ptr<ScenarioCommand>& command) {
+            auto stamped = [&](std::unique_ptr<ScenarioCommand> made,
+                               const CommandRegistration* registration) {
+                if (registration) made->SetRegistration(*registration);
+                command = std::move(made);
+            };
+            if (name == "Wenn")
+                stamped(std::make_unique<CommandIf>(row, CommandIf::Kind::If), &kOpens);
+            if (name == "Ende")
+                stamped(std::make_unique<CommandIf>(row, CommandIf::Kind::EndIf), &kCloses);
+            if (name == "Wahl") stamped(std::make_unique<CommandSelection>(row), &kChoice);
+            if (name == "Halt") stamped(std::make_unique<TaggedCommand>(row, "A", ""), &kHolds);
+            if (name == "Falsch")
+                stamped(std::make_unique<TaggedCommand>(row, "A", ""), &kWrongClass);
+            // Named If but registered as nothing: it opens no block.
+            if (name == "If") stamped(std::make_unique<TaggedCommand>(row, "A", ""), nullptr);
+        });
+    ScenarioScript script = Parse({
+        {"Wenn", "true"},                          // 2
+        test::Line("中"),                          // 3
+        {"Ende"},                                  // 4
+        {"Wahl", "*X", "", "", "", "", "", "一"},  // 5
+        {"Wahl", "*X", "", "", "", "", "", "二"},  // 6
+        {"Halt"},                                  // 7
+        {"If", "true"},                            // 8
+        {"EndIf"},                                 // 9
+        {"Falsch"},                                // 10
+        {"*X"},                                    // 11
+    });
+    EXPECT_EQ(script.Errors(),
+              (std::vector<std::string>{
+                  "sheets/story.csv:9: EndIf without If",
+                  "sheets/story.csv:10: command 'Falsch' is registered with a block role its "
+                  "class does not take (not a CommandIf or CommandSelection)",
+              }));
+    ASSERT_EQ(script.Size(), 11u);  // the rows, the wait step after Halt, the sheet's end
+    // The block is linked: a true "Wenn" goes on inside, a false one would go past "Ende".
+    std::vector<size_t> next;
+    script.At(0).NextCommands(script, 0, next);
+    EXPECT_EQ(next, (std::vector<size_t>{1, 3}));
+    // One set of two choices: only its last row shows them.
+    EXPECT_FALSE(dynamic_cast<CommandSelection&>(script.At(3)).ShowsChoices());
+    EXPECT_TRUE(dynamic_cast<CommandSelection&>(script.At(4)).ShowsChoices());
+    EXPECT_TRUE(script.At(5).WaitsForTrigger());
+    EXPECT_NE(dynamic_cast<CommandWaitCustom*>(&script.At(6)), nullptr);
+    EXPECT_EQ(script.At(6).Row().Line(), 7);
 }
 
 TEST_F(ParserFixture, LabelsCommentsEmptyRowsTextAndCharacterLines) {

@@ -131,26 +131,36 @@ void CommandParser::ParseSheet(const Sheet& sheet, const ChainView& chain,
         }
 
         ScenarioCommand* built = command.get();
+        const CommandRegistration* registration = built->Registration();
+        const CommandBlock block = registration ? registration->block : CommandBlock::None;
         std::vector<std::string> extra = built->ExtraCommandIds();
         size_t index = script.Add(std::move(command));
 
-        // Casts only where the name says so: most rows are text, and a cast per row shows
-        // in the build time of a long story.
-        auto* selection = name == "Selection" ? dynamic_cast<CommandSelection*>(built) : nullptr;
+        // Casts only where the registration says so: most rows are text, and a cast per row
+        // shows in the build time of a long story.
+        auto* selection =
+            block == CommandBlock::Choice ? dynamic_cast<CommandSelection*>(built) : nullptr;
         if (selection) {
             if (lastSelection) lastSelection->SetShowsChoices(false);
             lastSelection = selection;
         } else {
             lastSelection = nullptr;
         }
-        bool branchName = name == "If" || name == "ElseIf" || name == "Else" || name == "EndIf";
-        if (auto* branch = branchName ? dynamic_cast<CommandIf*>(built) : nullptr) {
-            switch (branch->GetKind()) {
-                case CommandIf::Kind::If:
+        const bool inBlock = block == CommandBlock::Opens || block == CommandBlock::Continues ||
+                             block == CommandBlock::Closes;
+        CommandIf* branch = inBlock ? dynamic_cast<CommandIf*>(built) : nullptr;
+        if ((block == CommandBlock::Choice && !selection) || (inBlock && !branch)) {
+            // A table that gives a role to a class the parser cannot link.
+            script.AddError(row.ErrorAt("command '" + name +
+                                        "' is registered with a block role its class does not "
+                                        "take (not a CommandIf or CommandSelection)"));
+        }
+        if (branch) {
+            switch (block) {
+                case CommandBlock::Opens:
                     openIfs.push_back(branch);
                     break;
-                case CommandIf::Kind::ElseIf:
-                case CommandIf::Kind::Else:
+                case CommandBlock::Continues:
                     if (openIfs.empty() || openIfs.back()->HasElse()) {
                         script.AddError(row.ErrorAt(openIfs.empty() ? name + " without If"
                                                                     : name + " after Else"));
@@ -158,24 +168,31 @@ void CommandParser::ParseSheet(const Sheet& sheet, const ChainView& chain,
                         openIfs.back()->AddBranch(branch, index);
                     }
                     break;
-                case CommandIf::Kind::EndIf:
+                case CommandBlock::Closes:
                     if (openIfs.empty()) {
-                        script.AddError(row.ErrorAt("EndIf without If"));
+                        script.AddError(row.ErrorAt(name + " without If"));
                     } else {
                         openIfs.back()->Close(index + 1);
                         openIfs.pop_back();
                     }
                     break;
+                case CommandBlock::None:
+                case CommandBlock::Choice:
+                    break;
             }
         }
 
+        // One wait step, whether the registration asks for it or the command's own ids do.
+        bool holds = registration && registration->waitsForTrigger;
         for (const std::string& id : extra) {
-            if (id == CommandWaitCustom::kId) {
-                script.Add(std::make_unique<CommandWaitCustom>(row));
-                lastSelection = nullptr;
-            } else {
+            if (id == CommandWaitCustom::kId)
+                holds = true;
+            else
                 script.AddError(row.ErrorAt("unknown extra command id '" + id + "'"));
-            }
+        }
+        if (holds) {
+            script.Add(std::make_unique<CommandWaitCustom>(row));
+            lastSelection = nullptr;
         }
     }
 

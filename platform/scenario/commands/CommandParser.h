@@ -18,6 +18,11 @@
 // game may reserve the names of commands it has not built yet (ReserveCommandNames): a row
 // naming one is reported as "command 'Name' is not built yet" instead of as unknown.
 //
+// Blocks (If ... EndIf) and runs of Selection are linked by the block role of the registration
+// that built each command (CommandRegistration), and the stock wait step is placed once after
+// a command whose registration waits for the trigger or whose ExtraCommandIds name
+// "WaitCustom"; the parser compares no command names.
+//
 // The chain belongs to the World of the component that appends to it (its context), and
 // Parse uses the current World's: two Worlds never see each other's factories, and without a
 // current World only the stock commands are built. Each factory is also kept with a handle

@@ -11,14 +11,16 @@
 //       void DoCommand(ScenarioEngine& engine) override { ... }
 //   };
 //
-// A command that returns "WaitCustom" among its ExtraCommandIds gets the engine's stock wait
-// step placed after it: the scenario then holds until the custom input trigger is set.
+// A command whose registration waits for the trigger (CommandRegistration, set by the table
+// that built it) gets the engine's stock wait step placed after it: the scenario then holds
+// until the custom input trigger is set. ExtraCommandIds answers "WaitCustom" for it unless
+// the class overrides it; a command built without a registration may return the id itself.
 //
 // For the lint's check of loops that never wait, a command tells whether it may hold the
 // story (MayWait: every command that overrides Wait says so, or loops through it are
 // reported) and which commands can run after it (NextCommands: by default the next one and
-// the targets of JumpLabels; with a "WaitCustom" id only the next one, the wait step, which
-// jumps when the wait is over).
+// the targets of JumpLabels; when it waits for the trigger only the next one, the wait step,
+// which jumps when the wait is over).
 // Commands are owned by the engine's script and live until the sheets are rebuilt; they
 // must not keep pointers to scene objects that may die first (use engine::Handle).
 #include <cstddef>
@@ -26,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scenario/commands/CommandRegistration.h"
 #include "platform/scenario/commands/CommandRow.h"
 
 namespace scenario {
@@ -52,7 +55,7 @@ public:
     ScenarioCommand& operator=(const ScenarioCommand&) = delete;
 
     virtual void DoCommand(ScenarioEngine& engine) = 0;
-    virtual std::vector<std::string> ExtraCommandIds() const { return {}; }
+    virtual std::vector<std::string> ExtraCommandIds() const;
     virtual std::vector<std::string> JumpLabels() const { return {}; }
     // Called right after DoCommand and then once per frame while it returns true.
     virtual bool Wait(ScenarioEngine& /*engine*/) { return false; }
@@ -67,8 +70,16 @@ public:
     const CommandRow& Row() const { return row_; }
     std::string ToErrorString(std::string_view message) const { return row_.ErrorAt(message); }
 
+    // Whether the parser places the stock wait step after it: its registration says so, or
+    // its ExtraCommandIds name "WaitCustom".
+    bool WaitsForTrigger() const;
+    // Null for a command built outside a registration table.
+    const CommandRegistration* Registration() const { return registration_; }
+    void SetRegistration(const CommandRegistration& registration) { registration_ = &registration; }
+
 private:
     CommandRow row_;
+    const CommandRegistration* registration_ = nullptr;
 };
 
 }  // namespace scenario

@@ -1,5 +1,6 @@
 #include "platform/scenario/commands/StockCommands.h"
 
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/scenario/commands/CommandBg.h"
@@ -56,34 +57,49 @@ std::unique_ptr<ScenarioCommand> Text(const CommandRow& row, const SettingSheets
     return std::make_unique<CommandText>(row, settings);
 }
 
-const std::unordered_map<std::string_view, Builder>& Table() {
-    static const std::unordered_map<std::string_view, Builder> table = {
-        {"", &Text},
-        {"Jump", &Plain<CommandJump>},
-        {"Param", &Plain<CommandParam>},
-        {"If", &Branch<CommandIf::Kind::If>},
-        {"ElseIf", &Branch<CommandIf::Kind::ElseIf>},
-        {"Else", &Branch<CommandIf::Kind::Else>},
-        {"EndIf", &Branch<CommandIf::Kind::EndIf>},
-        {"Selection", &Plain<CommandSelection>},
-        {"Wait", &Plain<CommandWait>},
-        {CommandWaitCustom::kId, &Plain<CommandWaitCustom>},
-        {"SendMessageByName", &Plain<CommandSendMessageByName>},
-        {"EndScenario", &Plain<CommandEndScenario>},
-        {"SetParamTblCount", &Plain<CommandSetParamTblCount>},
-        {"Bg", &WithSettings<CommandBg>},
-        {"BgEvent", &WithSettings<CommandBgEvent>},
-        {"Particle", &WithSettings<CommandParticle>},
-        {"Character", &WithSettings<CommandCharacter>},
-        {"CharacterOff", &GraphicOff<CommandGraphicOff::Kind::CharacterOff>},
-        {"Sprite", &WithSettings<CommandSprite>},
-        {"SpriteOff", &GraphicOff<CommandGraphicOff::Kind::SpriteOff>},
-        {"FadeOut", &GraphicOff<CommandGraphicOff::Kind::FadeOut>},
-        {"Se", &Sound<CommandSound::Kind::Se>},
-        {"Bgm", &Sound<CommandSound::Kind::Bgm>},
-        {"BgmStop", &Sound<CommandSound::Kind::BgmStop>},
-        {"Voice", &Sound<CommandSound::Kind::Voice>},
-    };
+struct StockCommand {
+    CommandRegistration registration;
+    Builder build;
+};
+
+using Block = CommandBlock;
+
+// One line per command: its registration (name, block role, trigger wait) and its builder.
+constexpr StockCommand kStock[] = {
+    {{""}, &Text},
+    {{"Jump"}, &Plain<CommandJump>},
+    {{"Param"}, &Plain<CommandParam>},
+    {{"If", Block::Opens}, &Branch<CommandIf::Kind::If>},
+    {{"ElseIf", Block::Continues}, &Branch<CommandIf::Kind::ElseIf>},
+    {{"Else", Block::Continues}, &Branch<CommandIf::Kind::Else>},
+    {{"EndIf", Block::Closes}, &Branch<CommandIf::Kind::EndIf>},
+    {{"Selection", Block::Choice}, &Plain<CommandSelection>},
+    {{"Wait"}, &Plain<CommandWait>},
+    {{CommandWaitCustom::kId}, &Plain<CommandWaitCustom>},
+    {{"SendMessageByName"}, &Plain<CommandSendMessageByName>},
+    {{"EndScenario"}, &Plain<CommandEndScenario>},
+    {{"SetParamTblCount"}, &Plain<CommandSetParamTblCount>},
+    {{"Bg"}, &WithSettings<CommandBg>},
+    {{"BgEvent"}, &WithSettings<CommandBgEvent>},
+    {{"Particle"}, &WithSettings<CommandParticle>},
+    {{"Character"}, &WithSettings<CommandCharacter>},
+    {{"CharacterOff"}, &GraphicOff<CommandGraphicOff::Kind::CharacterOff>},
+    {{"Sprite"}, &WithSettings<CommandSprite>},
+    {{"SpriteOff"}, &GraphicOff<CommandGraphicOff::Kind::SpriteOff>},
+    {{"FadeOut"}, &GraphicOff<CommandGraphicOff::Kind::FadeOut>},
+    {{"Se"}, &Sound<CommandSound::Kind::Se>},
+    {{"Bgm"}, &Sound<CommandSound::Kind::Bgm>},
+    {{"BgmStop"}, &Sound<CommandSound::Kind::BgmStop>},
+    {{"Voice"}, &Sound<CommandSound::Kind::Voice>},
+};
+
+const std::unordered_map<std::string_view, const StockCommand*>& Table() {
+    static const std::unordered_map<std::string_view, const StockCommand*> table = [] {
+        std::unordered_map<std::string_view, const StockCommand*> made;
+        made.reserve(std::size(kStock));
+        for (const StockCommand& stock : kStock) made.emplace(stock.registration.name, &stock);
+        return made;
+    }();
     return table;
 }
 
@@ -93,7 +109,10 @@ std::unique_ptr<ScenarioCommand> StockCommands::Build(std::string_view name, con
                                                       const SettingSheets& settings) {
     const auto& table = Table();
     auto it = table.find(name);
-    return it == table.end() ? nullptr : it->second(row, settings);
+    if (it == table.end()) return nullptr;
+    std::unique_ptr<ScenarioCommand> command = it->second->build(row, settings);
+    command->SetRegistration(it->second->registration);
+    return command;
 }
 
 bool StockCommands::IsStock(std::string_view name) {
@@ -102,8 +121,8 @@ bool StockCommands::IsStock(std::string_view name) {
 
 std::vector<std::string_view> StockCommands::Names() {
     std::vector<std::string_view> names;
-    for (const auto& [name, builder] : Table())
-        if (!name.empty()) names.push_back(name);
+    for (const StockCommand& stock : kStock)
+        if (!stock.registration.name.empty()) names.push_back(stock.registration.name);
     return names;
 }
 

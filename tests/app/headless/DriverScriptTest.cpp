@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace app {
 namespace {
 
@@ -178,6 +180,39 @@ TEST(DriverScriptTest, StepsOfARegistryAreReadWithTheirOwnChecks) {
     script = DriverScript::Parse("touch", "t.script", &error, &steps);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->Steps()[0].kind, StepKind::Touch);
+}
+
+// A step that reads but has nothing to run would fail only when a script reaches it.
+TEST(DriverScriptTest, EveryStepRunsThroughTheDefinitionThatReadIt) {
+    DriverStepRegistry steps;
+    steps.Add(
+        {.name = "coins", .minWords = 0, .maxWords = 0, .usage = "coins", .run = [](auto&, auto&) {
+             return DriverStepResult{};
+         }});
+    steps.Add({.name = "wait", .minWords = 0, .maxWords = 0, .usage = "wait", .run = {}});
+    std::string error;
+    auto script = DriverScript::Parse(
+        "clock 2026-12-23 09:00:05\nwait 1\nframes 1\npause 1\nrestart\ntap A\ntap-path A/B\n"
+        "type A b\ntouch\nad reward\nstart A\njump A\nset A 1\nexpect A 1\nexpect-text A\n"
+        "expect-no-text A\nexpect-notification 1 none\nexpect-event A\ndump\n"
+        "screenshot a.png\nexpect-screenshot a.png\necho a\ncoins\n",
+        "t.script", &error, &steps);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->Steps().size(), 23u);
+    std::set<StepKind> kinds;
+    for (const DriverStep& step : script->Steps()) {
+        SCOPED_TRACE(step.source);
+        ASSERT_NE(step.definition, nullptr);
+        EXPECT_TRUE(step.definition->run);
+        if (step.kind == StepKind::Extension) {
+            EXPECT_EQ(step.definition, steps.Find("coins"));
+        } else {
+            EXPECT_EQ(step.definition, DriverStepRegistry::BuiltIn().Find(
+                                           step.source.substr(0, step.source.find(' '))));
+            EXPECT_EQ(step.definition->kind, step.kind);
+        }
+        EXPECT_TRUE(kinds.insert(step.kind).second) << "two steps of one kind";
+    }
 }
 
 TEST(DriverScriptTest, LoadNamesAMissingFile) {

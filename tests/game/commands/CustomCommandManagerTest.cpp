@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/commands/CommandParser.h"
+#include "platform/scenario/commands/CommandWaitCustom.h"
 #include "platform/scenario/lint/Lint.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/screens/ScenarioUi.h"
@@ -168,6 +169,23 @@ TEST_F(CustomCommandManagerTest, OverridesEarlierFactoriesOnlyForItsOwnNames) {
                          {"Dance", "Earlier"},
                          {"timestamp", "Earlier"},
                      }));
+}
+
+TEST_F(CustomCommandManagerTest, TheCommandsThatHoldTheStoryAreFollowedByTheWaitStep) {
+    scenario::ScenarioEngine& engine = Boot({{"*E"},
+                                             {"CheckStamina", "2", "", "*E"},
+                                             {"ShowRewardVideo", "Gacha", "*E", "*E"},
+                                             {"ShowInterstitial", "Gacha"},
+                                             {"TimeStamp", "Stamp"},
+                                             {"TodayTimeStamped", "Stamp", "*E", "*E"}});
+    std::vector<std::string> built;
+    for (const auto& command : engine.Script().Commands())
+        built.push_back(dynamic_cast<const scenario::CommandWaitCustom*>(command.get())
+                            ? "wait"
+                            : std::string(command->Row().Command()));
+    EXPECT_EQ(built, (std::vector<std::string>{"CheckStamina", "wait", "ShowRewardVideo", "wait",
+                                               "ShowInterstitial", "wait", "TimeStamp",
+                                               "TodayTimeStamped", ""}));
 }
 
 TEST_F(CustomCommandManagerTest, BootAppendsTheFactoryOnceAndItLeavesWithTheRegistry) {
