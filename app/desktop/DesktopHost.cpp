@@ -27,8 +27,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "platform/scenario/sheets/Manifest.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/sheets/Manifest.h"
 #include "platform/services/Services.h"
 
 namespace app {

@@ -6,8 +6,8 @@
 #include "platform/rx/Sources.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioScript.h"
-#include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/runtime/WaitTicket.h"
+#include "platform/scenario/screens/ScenarioUi.h"
 
 namespace ADV {
 

@@ -3,8 +3,8 @@
 #include "game/core/RewardVideoFlow.h"
 #include "platform/engine/Log.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
-#include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/runtime/WaitTicket.h"
+#include "platform/scenario/screens/ScenarioUi.h"
 
 namespace ADV {
 

@@ -10,8 +10,8 @@
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/Time.h"
 #include "platform/rx/Sources.h"
-#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/params/ScenarioParams.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/services/Services.h"
 

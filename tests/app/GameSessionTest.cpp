@@ -10,11 +10,11 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/sheets/Manifest.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
+#include "platform/scenario/sheets/Manifest.h"
 
 namespace app {
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/TempFolder.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioServices.h"
+#include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/stage/SoundManager.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/ParticleEffect.h"
 #include "platform/engine/Resources.h"
+#include "platform/scenario/commands/StockCommands.h"
+#include "platform/scenario/runtime/ScenarioServices.h"
 #include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/stage/RecordingSoundPlayer.h"
-#include "platform/scenario/runtime/ScenarioServices.h"
 #include "platform/scenario/stage/SoundManager.h"
-#include "platform/scenario/commands/StockCommands.h"
 #include "scenario/ScenarioEngineFixture.h"
 
 namespace {

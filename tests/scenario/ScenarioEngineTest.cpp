@@ -11,11 +11,11 @@
 #include "platform/scenario/commands/CommandParser.h"
 #include "platform/scenario/commands/CommandSendMessageByName.h"
 #include "platform/scenario/commands/CustomCommandManagerBase.h"
-#include "platform/scenario/stage/RecordingSoundPlayer.h"
 #include "platform/scenario/runtime/ScenarioServices.h"
 #include "platform/scenario/runtime/SendMessageTarget.h"
-#include "platform/scenario/stage/SoundManager.h"
 #include "platform/scenario/runtime/WaitTicket.h"
+#include "platform/scenario/stage/RecordingSoundPlayer.h"
+#include "platform/scenario/stage/SoundManager.h"
 #include "scenario/CommandManagerFor.h"
 #include "scenario/ScenarioEngineFixture.h"
 

@@ -21,8 +21,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/Subscription.h"
-#include "platform/scenario/saves/SaveDataParticipant.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/saves/SaveDataParticipant.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/VirtualHost.h"
-#include "platform/scenario/screens/MainGameScreen.h"
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/screens/MainGameScreen.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "scenario/ScenarioSheetBuilder.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/scenario/commands/CommandRow.h"
-#include "platform/scenario/sheets/CsvReader.h"
 #include "platform/scenario/saves/SaveRecord.h"
+#include "platform/scenario/sheets/CsvReader.h"
 
 using scenario::CommandRow;
 using scenario::CsvReader;

@@ -1,8 +1,8 @@
 #include "platform/scenario/commands/CommandGraphicOff.h"
 
-#include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/commands/GraphicRowArgs.h"
 #include "platform/scenario/sheets/SettingSheets.h"
+#include "platform/scenario/stage/GraphicManager.h"
 
 namespace scenario {
 

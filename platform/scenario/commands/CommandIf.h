@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/scenario/params/Expression.h"
 #include "platform/scenario/commands/ScenarioCommand.h"
+#include "platform/scenario/params/Expression.h"
 
 namespace scenario {
 

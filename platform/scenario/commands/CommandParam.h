@@ -2,8 +2,8 @@
 // Param: runs the assignments in Arg1 ("Money=Money+100; flag1=true") on the parameter
 // store. A text that does not parse is a sheet error; a write the store refuses is logged
 // with the row's place and stops the rest of the row.
-#include "platform/scenario/params/Expression.h"
 #include "platform/scenario/commands/ScenarioCommand.h"
+#include "platform/scenario/params/Expression.h"
 
 namespace scenario {
 

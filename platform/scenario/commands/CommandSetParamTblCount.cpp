@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/engine/Log.h"
-#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/params/ScenarioParams.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 
 namespace scenario {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scenario/sheets/Manifest.h"
 #include "platform/scenario/params/ScenarioParams.h"
+#include "platform/scenario/sheets/Manifest.h"
 #include "platform/scenario/sheets/SettingSheets.h"
 #include "platform/scenario/sheets/Sheet.h"
 

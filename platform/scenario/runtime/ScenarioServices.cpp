@@ -1,8 +1,8 @@
 #include "platform/scenario/runtime/ScenarioServices.h"
 
 #include "platform/engine/SceneObject.h"
-#include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/stage/SoundManager.h"
 
 namespace scenario {

@@ -3,17 +3,17 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/World.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ConfigScreen.h"
 #include "platform/scenario/screens/DownloadScreen.h"
 #include "platform/scenario/screens/GalleryScreen.h"
 #include "platform/scenario/screens/LoadScreen.h"
 #include "platform/scenario/screens/MainGameScreen.h"
-#include "platform/scenario/runtime/ScenarioEngine.h"
-#include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
-#include "platform/scenario/stage/SoundManager.h"
 #include "platform/scenario/screens/TitleScreen.h"
+#include "platform/scenario/stage/SoundManager.h"
 
 namespace scenario {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/scenario/screens/MainGameScreen.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/screens/MainGameScreen.h"
 #include "platform/scenario/screens/ScreenManager.h"
 
 namespace scenario {

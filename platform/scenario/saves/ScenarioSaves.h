@@ -32,11 +32,11 @@
 #include "platform/engine/Handle.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Subject.h"
-#include "platform/scenario/sheets/ConfigSettings.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/saves/SaveManager.h"
 #include "platform/scenario/saves/SaveRecord.h"
-#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/saves/SystemSaveData.h"
+#include "platform/scenario/sheets/ConfigSettings.h"
 
 namespace scenario {
 

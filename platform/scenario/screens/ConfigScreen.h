@@ -14,8 +14,8 @@
 #include "platform/engine/Slider.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Subject.h"
-#include "platform/scenario/sheets/ConfigSettings.h"
 #include "platform/scenario/screens/ScreenView.h"
+#include "platform/scenario/sheets/ConfigSettings.h"
 
 namespace scenario {
 
