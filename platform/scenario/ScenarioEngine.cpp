@@ -3,8 +3,8 @@
 #include "platform/scenario/ChapterManager.h"
 #include "platform/scenario/DownloadScreen.h"
 #include "platform/scenario/GraphicManager.h"
-#include "platform/scenario/Manifest.h"
 #include "platform/scenario/RecordingSoundPlayer.h"
+#include "platform/scenario/ScenarioAssembly.h"
 #include "platform/scenario/ScenarioSaves.h"
 #include "platform/scenario/ScenarioServices.h"
 #include "platform/scenario/ScenarioUi.h"
@@ -24,9 +24,7 @@
 #include "platform/scenario/CommandParser.h"
 #include "platform/scenario/CommandSelection.h"
 #include "platform/scenario/CustomCommandManagerBase.h"
-#include "platform/scenario/ParamSheetLoader.h"
 #include "platform/scenario/SaveRecord.h"
-#include "platform/scenario/ScenarioData.h"
 
 namespace scenario {
 
@@ -47,32 +45,26 @@ void ScenarioEngine::Boot(std::vector<Sheet> scenarioSheets, ScenarioParams para
 
 bool ScenarioEngine::BootFromFolder(const std::filesystem::path& folder) {
     bootLoading_ = true;
-    ScenarioData data = ScenarioData::Load(folder);
-    std::vector<std::string> errors = data.Errors();
-    ParamSheetLoader loader;
-    if (const Sheet* sheet = data.ParameterSheet()) loader.AddParameterSheet(*sheet);
-    for (const TableSheet& table : data.TableSheets())
-        loader.AddTableSheet(table.sheet, table.file);
-    errors.insert(errors.end(), loader.Errors().begin(), loader.Errors().end());
-    for (const std::string& error : errors) engine::Log::Error(error);
+    return Boot(ScenarioAssembly::Read(folder, assetHost_));
+}
 
-    const Manifest* manifest = data.GetManifest();
-    startLabel_ = manifest ? manifest->startLabel : std::string();
-    BuildScript(data.TakeScenarioSheets(), loader.Take(), data.TakeSettings());
+bool ScenarioEngine::Boot(ScenarioAssembly assembly) {
+    bootLoading_ = true;
+    std::vector<std::string> errors = assembly.TakeErrors();  // Read has logged them
+    startLabel_ = assembly.StartLabel();
+    BuildScript(assembly.TakeScenarioSheets(), assembly.TakeParams(), assembly.TakeSettings());
     errors.insert(errors.end(), std::make_move_iterator(bootErrors_.begin()),
                   std::make_move_iterator(bootErrors_.end()));
     bootErrors_ = std::move(errors);
-    AttachStockServices(folder);
-    return manifest != nullptr;
+    AttachStockServices(assembly);
+    return assembly.GetManifest() != nullptr;
 }
 
-void ScenarioEngine::AttachStockServices(const std::filesystem::path& folder) {
+void ScenarioEngine::AttachStockServices(const ScenarioAssembly& assembly) {
     // The scene may bring its own managers; otherwise pictures come from the data folder and
     // sound goes to the recording player until a host gives a real one.
-    std::vector<std::string> ignored;  // the boot has logged the manifest's errors
-    std::optional<Manifest> manifest = Manifest::Load(folder, ignored);
-    AttachSavesAndFiles(folder, manifest ? std::string_view(manifest->assetHost) : "",
-                        manifest ? std::string_view(manifest->platform) : "");
+    const std::filesystem::path& folder = assembly.Folder();
+    AttachSavesAndFiles(assembly);
 
     GraphicManager* graphics = ScenarioServices::Graphics(*this);
     if (!graphics) graphics = GetWorld().FindObjectOfType<GraphicManager>(true);
@@ -100,8 +92,8 @@ void ScenarioEngine::AttachStockServices(const std::filesystem::path& folder) {
     });
 }
 
-void ScenarioEngine::AttachSavesAndFiles(const std::filesystem::path& folder,
-                                         std::string_view manifestHost, std::string_view platform) {
+void ScenarioEngine::AttachSavesAndFiles(const ScenarioAssembly& assembly) {
+    const std::filesystem::path& folder = assembly.Folder();
     // The database: the one set, else the one the scene's saves were opened on, else ours.
     ScenarioSaves* saves = saves_.Get();
     if (!saves) saves = GetWorld().FindObjectOfType<ScenarioSaves>(true);
@@ -117,17 +109,9 @@ void ScenarioEngine::AttachSavesAndFiles(const std::filesystem::path& folder,
 
     dataFolder_ = folder;
     if (files_) return;  // a second boot keeps the loads and chapters it has
-    std::string host = assetHost_.empty() ? std::string(manifestHost) : assetHost_;
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    // "file:assets" names a folder of the data folder; loads want an absolute file URL.
-    if (host.starts_with("file:") && !host.starts_with("file://")) {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::absolute(folder, ec) / host.substr(5);
-        host = "file://" + std::filesystem::weakly_canonical(dir, ec).generic_string();
-    }
-    assetRoot_ = host.empty() ? std::string() : host + "/" + std::string(platform);
+    assetRoot_ = assembly.AssetRoot();
     AssetFileSettings settings;
-    settings.assetHost = host;
+    settings.assetHost = assembly.AssetHost();
     settings.dataFolder = folder;
     // Cached files sit beside the database that records them, so the two never disagree.
     if (!db->Path().empty()) settings.cacheFolder = db->Path().parent_path() / "AssetCache";

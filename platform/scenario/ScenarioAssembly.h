@@ -1,0 +1,70 @@
+#pragma once
+// What one boot of the scenario engine from a data folder is made of, read once: the
+// manifest, the scenario sheets, the parameters (built from the parameter and table sheets),
+// the settings, every error found, and where asset files come from. ScenarioEngine::Boot
+// takes it over; the engine then reads nothing of the folder itself.
+//
+//   engine.Boot(scenario::ScenarioAssembly::Read("data"));
+//   // a host that has read the manifest already hands it in, so it is read once per boot
+//   engine.Boot(scenario::ScenarioAssembly::Read("data", std::move(manifest), "file:assets"));
+//
+// Read logs every error as "file:line: message" and keeps what could be read, so a broken
+// sheet never stops the game. The asset host is the one given, else the manifest's, without
+// a trailing '/'; "file:assets" (no "//") names a folder of the data folder and becomes that
+// folder's absolute file URL, as loads want. Not supported: reading again in place (read a
+// new one), chapters (ChapterManager reads those).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scenario/Manifest.h"
+#include "platform/scenario/ScenarioParams.h"
+#include "platform/scenario/SettingSheets.h"
+#include "platform/scenario/Sheet.h"
+
+namespace scenario {
+
+class ScenarioData;
+
+class ScenarioAssembly {
+public:
+    // `assetHost` replaces the manifest's when not empty.
+    static ScenarioAssembly Read(const std::filesystem::path& folder,
+                                 std::string_view assetHost = {});
+    // With the manifest read by the caller, who has logged its errors.
+    static ScenarioAssembly Read(const std::filesystem::path& folder, Manifest manifest,
+                                 std::string_view assetHost = {});
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    // Null when the manifest could not be read (the boot then has nothing to play).
+    const Manifest* GetManifest() const { return manifest_ ? &*manifest_ : nullptr; }
+    // Empty when the manifest names none.
+    const std::string& StartLabel() const;
+    // Empty: no downloads.
+    const std::string& AssetHost() const { return assetHost_; }
+    // The asset host joined with the manifest's platform folder; empty without a host.
+    const std::string& AssetRoot() const { return assetRoot_; }
+    const std::vector<std::string>& Errors() const { return errors_; }
+
+    // The boot takes these over; what is left here is empty.
+    std::vector<Sheet> TakeScenarioSheets() { return std::move(sheets_); }
+    ScenarioParams TakeParams() { return std::move(params_); }
+    SettingSheets TakeSettings() { return std::move(settings_); }
+    std::vector<std::string> TakeErrors() { return std::move(errors_); }
+
+private:
+    static ScenarioAssembly From(ScenarioData data, std::string_view assetHost);
+
+    std::filesystem::path folder_;
+    std::optional<Manifest> manifest_;
+    std::vector<Sheet> sheets_;
+    ScenarioParams params_;
+    SettingSheets settings_;
+    std::vector<std::string> errors_;
+    std::string assetHost_;
+    std::string assetRoot_;
+};
+
+}  // namespace scenario
