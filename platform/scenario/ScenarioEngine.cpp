@@ -1,7 +1,6 @@
 #include "platform/scenario/ScenarioEngine.h"
 #include "platform/scenario/AssetFileManager.h"
 #include "platform/scenario/ChapterManager.h"
-#include "platform/scenario/DownloadScreen.h"
 #include "platform/scenario/GraphicManager.h"
 #include "platform/scenario/RecordingSoundPlayer.h"
 #include "platform/scenario/ScenarioAssembly.h"
@@ -121,12 +120,6 @@ void ScenarioEngine::AttachSavesAndFiles(const ScenarioAssembly& assembly) {
         chapters_->OnChapterLoaded().Subscribe([this](const std::shared_ptr<const Chapter>& c) {
             if (c) AddChapter(*c);
         });
-    // Download screens that let go of the files of an earlier database take these.
-    if (ScreenManager* screens = Screens())
-        for (ScreenView* screen : screens->Screens())
-            if (auto* download = dynamic_cast<DownloadScreen*>(screen);
-                download && !download->Files())
-                download->SetAssetFileManager(files_.get());
 }
 
 void ScenarioEngine::SetDatabase(engine::Database* db) {
@@ -141,11 +134,6 @@ void ScenarioEngine::ReleaseAssetServices() {
     if (!files_) return;
     chapterLoaded_.Dispose();
     chapters_.reset();
-    if (ScreenManager* screens = Screens())
-        for (ScreenView* screen : screens->Screens())
-            if (auto* download = dynamic_cast<DownloadScreen*>(screen);
-                download && download->Files() == files_.get())
-                download->SetAssetFileManager(nullptr);
     if (GraphicManager* graphics = Graphics(); graphics && assetPictures_)
         graphics->SetPictureLoader(GraphicManager::LocalPictures(dataFolder_));
     assetPictures_ = false;
