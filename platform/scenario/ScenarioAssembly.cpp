@@ -3,13 +3,21 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
+#include "platform/scenario/AssetFileManager.h"
+#include "platform/scenario/ChapterManager.h"
 #include "platform/scenario/ParamSheetLoader.h"
 #include "platform/scenario/ScenarioData.h"
 
 namespace scenario {
 
 namespace fs = std::filesystem;
+
+ScenarioAssembly::ScenarioAssembly() = default;
+ScenarioAssembly::~ScenarioAssembly() = default;
+ScenarioAssembly::ScenarioAssembly(ScenarioAssembly&&) noexcept = default;
+ScenarioAssembly& ScenarioAssembly::operator=(ScenarioAssembly&&) noexcept = default;
 
 ScenarioAssembly ScenarioAssembly::Read(const fs::path& folder, std::string_view assetHost) {
     return From(ScenarioData::Load(folder), assetHost);
@@ -48,6 +56,26 @@ ScenarioAssembly ScenarioAssembly::From(ScenarioData data, std::string_view asse
         assembly.assetRoot_ = host + "/" + (manifest ? manifest->platform : std::string());
     assembly.assetHost_ = std::move(host);
     return assembly;
+}
+
+void ScenarioAssembly::MakeAssetServices(engine::World& world, engine::Database& db,
+                                         const SettingSheets& settings) {
+    chapters_.reset();  // before the files it loads through
+    AssetFileSettings files;
+    files.assetHost = assetHost_;
+    files.dataFolder = folder_;
+    // Cached files sit beside the database that records them, so the two never disagree.
+    if (!db.Path().empty()) files.cacheFolder = db.Path().parent_path() / "AssetCache";
+    files_ = std::make_unique<AssetFileManager>(world, db, std::move(files));
+    chapters_ = std::make_unique<ChapterManager>(world, *files_, assetRoot_, settings);
+}
+
+std::unique_ptr<AssetFileManager> ScenarioAssembly::TakeFiles() {
+    return std::move(files_);
+}
+
+std::unique_ptr<ChapterManager> ScenarioAssembly::TakeChapters() {
+    return std::move(chapters_);
 }
 
 const std::string& ScenarioAssembly::StartLabel() const {

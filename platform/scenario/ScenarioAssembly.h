@@ -1,12 +1,15 @@
 #pragma once
 // What one boot of the scenario engine from a data folder is made of, read once: the
 // manifest, the scenario sheets, the parameters (built from the parameter and table sheets),
-// the settings, every error found, and where asset files come from. ScenarioEngine::Boot
-// takes it over; the engine then reads nothing of the folder itself.
+// the settings, every error found, and where asset files come from; on a database, the asset
+// file manager and the chapter manager of the boot. ScenarioEngine::Boot takes it over; the
+// engine then reads nothing of the folder itself.
 //
 //   engine.Boot(scenario::ScenarioAssembly::Read("data"));
 //   // a host that has read the manifest already hands it in, so it is read once per boot
 //   engine.Boot(scenario::ScenarioAssembly::Read("data", std::move(manifest), "file:assets"));
+//   assembly.MakeAssetServices(world, db, settings);   // what the engine's boot does
+//   std::unique_ptr<scenario::AssetFileManager> files = assembly.TakeFiles();
 //
 // Read logs every error as "file:line: message" and keeps what could be read, so a broken
 // sheet never stops the game. The asset host is the one given, else the manifest's, without
@@ -14,6 +17,7 @@
 // folder's absolute file URL, as loads want. Not supported: reading again in place (read a
 // new one), chapters (ChapterManager reads those).
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,12 +28,24 @@
 #include "platform/scenario/SettingSheets.h"
 #include "platform/scenario/Sheet.h"
 
+namespace engine {
+class Database;
+class World;
+}  // namespace engine
+
 namespace scenario {
 
+class AssetFileManager;
+class ChapterManager;
 class ScenarioData;
 
 class ScenarioAssembly {
 public:
+    ScenarioAssembly();
+    ~ScenarioAssembly();
+    ScenarioAssembly(ScenarioAssembly&&) noexcept;
+    ScenarioAssembly& operator=(ScenarioAssembly&&) noexcept;
+
     // `assetHost` replaces the manifest's when not empty.
     static ScenarioAssembly Read(const std::filesystem::path& folder,
                                  std::string_view assetHost = {});
@@ -54,6 +70,16 @@ public:
     SettingSheets TakeSettings() { return std::move(settings_); }
     std::vector<std::string> TakeErrors() { return std::move(errors_); }
 
+    // The asset file manager on `db` (its disk cache beside the database, file URLs only
+    // below the data folder) and the chapter manager below AssetRoot(), to whose copy of
+    // `settings` every chapter's are added. Made again on every call.
+    void MakeAssetServices(engine::World& world, engine::Database& db,
+                           const SettingSheets& settings);
+    // Null until MakeAssetServices; the chapter manager loads through the file manager, so
+    // whoever takes them keeps the files until the chapters are gone.
+    std::unique_ptr<AssetFileManager> TakeFiles();
+    std::unique_ptr<ChapterManager> TakeChapters();
+
 private:
     static ScenarioAssembly From(ScenarioData data, std::string_view assetHost);
 
@@ -65,6 +91,9 @@ private:
     std::vector<std::string> errors_;
     std::string assetHost_;
     std::string assetRoot_;
+    // Declared in teardown order: the chapters load through the files.
+    std::unique_ptr<AssetFileManager> files_;
+    std::unique_ptr<ChapterManager> chapters_;
 };
 
 }  // namespace scenario

@@ -59,7 +59,7 @@ bool ScenarioEngine::Boot(ScenarioAssembly assembly) {
     return assembly.GetManifest() != nullptr;
 }
 
-void ScenarioEngine::AttachStockServices(const ScenarioAssembly& assembly) {
+void ScenarioEngine::AttachStockServices(ScenarioAssembly& assembly) {
     // The scene may bring its own managers; otherwise pictures come from the data folder and
     // sound goes to the recording player until a host gives a real one.
     const std::filesystem::path& folder = assembly.Folder();
@@ -91,8 +91,7 @@ void ScenarioEngine::AttachStockServices(const ScenarioAssembly& assembly) {
     });
 }
 
-void ScenarioEngine::AttachSavesAndFiles(const ScenarioAssembly& assembly) {
-    const std::filesystem::path& folder = assembly.Folder();
+void ScenarioEngine::AttachSavesAndFiles(ScenarioAssembly& assembly) {
     // The database: the one set, else the one the scene's saves were opened on, else ours.
     ScenarioSaves* saves = saves_.Get();
     if (!saves) saves = GetWorld().FindObjectOfType<ScenarioSaves>(true);
@@ -106,16 +105,12 @@ void ScenarioEngine::AttachSavesAndFiles(const ScenarioAssembly& assembly) {
     saves_ = engine::Handle<ScenarioSaves>(saves);
     if (!saves->IsOpen()) saves->Open(*this, *db);
 
-    dataFolder_ = folder;
+    dataFolder_ = assembly.Folder();
     if (files_) return;  // a second boot keeps the loads and chapters it has
+    assembly.MakeAssetServices(GetWorld(), *db, settings_);
     assetRoot_ = assembly.AssetRoot();
-    AssetFileSettings settings;
-    settings.assetHost = assembly.AssetHost();
-    settings.dataFolder = folder;
-    // Cached files sit beside the database that records them, so the two never disagree.
-    if (!db->Path().empty()) settings.cacheFolder = db->Path().parent_path() / "AssetCache";
-    files_ = std::make_unique<AssetFileManager>(GetWorld(), *db, std::move(settings));
-    chapters_ = std::make_unique<ChapterManager>(GetWorld(), *files_, assetRoot_, settings_);
+    files_ = assembly.TakeFiles();
+    chapters_ = assembly.TakeChapters();
     chapterLoaded_ =
         chapters_->OnChapterLoaded().Subscribe([this](const std::shared_ptr<const Chapter>& c) {
             if (c) AddChapter(*c);

@@ -265,11 +265,11 @@ private:
     // The story leaves the wait it is in (or was about to enter).
     void LeaveWait();
     // Gives the engine the stock graphic and sound managers unless the scene has them.
-    void AttachStockServices(const ScenarioAssembly& assembly);
+    void AttachStockServices(ScenarioAssembly& assembly);
     void CloseSavesOnOwnDatabase();
     // Drops the asset files and chapters and everything that points at them.
     void ReleaseAssetServices();
-    void AttachSavesAndFiles(const ScenarioAssembly& assembly);
+    void AttachSavesAndFiles(ScenarioAssembly& assembly);
     void BuildScript(std::vector<Sheet> scenarioSheets, ScenarioParams params,
                      SettingSheets settings);
     // The index of the first row of `sheet` whose line is not before `line`.

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "engine/TempFolder.h"
+#include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/VirtualHost.h"
+#include "platform/scenario/AssetFileManager.h"
+#include "platform/scenario/ChapterManager.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;
@@ -97,6 +101,24 @@ TEST_F(ScenarioAssemblyTest, AFolderWithoutAManifestReadsAsNothingToPlay) {
     EXPECT_TRUE(assembly.TakeScenarioSheets().empty());
     ASSERT_FALSE(assembly.Errors().empty());
     EXPECT_TRUE(log.Contains("manifest.json"));
+}
+
+TEST_F(ScenarioAssemblyTest, TheAssetServicesLoadBelowTheRootAndCacheBesideTheDatabase) {
+    engine::VirtualHost host;
+    engine::Database db(dir_ / "saves/novel.db");
+    ScenarioAssembly assembly = ScenarioAssembly::Read(dir_.Path(), "file:assets");
+    SettingSheets settings = assembly.TakeSettings();
+    assembly.MakeAssetServices(host.GetWorld(), db, settings);
+
+    std::unique_ptr<ChapterManager> chapters = assembly.TakeChapters();
+    std::unique_ptr<AssetFileManager> files = assembly.TakeFiles();
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(chapters);
+    EXPECT_EQ(files->Settings().assetHost, assembly.AssetHost());
+    EXPECT_EQ(files->Settings().dataFolder, dir_.Path());
+    EXPECT_EQ(files->Settings().cacheFolder, dir_ / "saves/AssetCache");
+    EXPECT_EQ(chapters->AssetPath("ch1/chapter.json"), assembly.AssetRoot() + "/ch1/chapter.json");
+    EXPECT_FALSE(assembly.TakeFiles()) << "handed over once";
 }
 
 }  // namespace
