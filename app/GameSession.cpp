@@ -16,12 +16,12 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Sources.h"
+#include "platform/scenario/runtime/ScenarioAssembly.h"
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioStarter.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ScenarioUi.h"
-#include "platform/scenario/screens/TitleScreen.h"
 #include "platform/scenario/sheets/Manifest.h"
 #include "platform/services/DesktopAdClient.h"
 #include "platform/services/DesktopAnalytics.h"
@@ -185,22 +185,20 @@ bool GameSession::Start(std::string* error) {
     }
     state_->engine = engine::Handle<scenario::ScenarioEngine>(engine);
     engine->SetDatabase(state_->db.get());
-    if (!options_.assetHost.empty()) engine->SetAssetHost(options_.assetHost);
+    if (!options_.assetHost.empty()) engine->SetAssetHost(options_.assetHost);  // a later boot's
 
+    // The manifest read above is the boot's: the engine reads none of its own, and the
+    // starter gives the title its start label.
+    auto boot = [manifest, host = options_.assetHost](scenario::ScenarioEngine& target,
+                                                      const std::filesystem::path& folder) {
+        target.Boot(scenario::ScenarioAssembly::Read(folder, manifest, host));
+        return true;
+    };
     if (!starter) {
-        engine->BootFromFolder(data);
+        boot(*engine, data);
         return true;
     }
-    std::string startLabel = manifest.startLabel;
-    // The engine's own folder boot, so the managers, saves and asset files come with it.
-    starter->SetBootHandler([startLabel, starter](scenario::ScenarioEngine& target,
-                                                  const std::filesystem::path& folder) {
-        target.BootFromFolder(folder);
-        if (auto* title = dynamic_cast<scenario::TitleScreen*>(starter->title.Get());
-            title && title->_startLabel.empty())
-            title->_startLabel = startLabel;
-        return true;
-    });
+    starter->SetBootHandler(boot);
     starter->SetDataFolder(data);
     return true;
 }

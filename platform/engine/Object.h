@@ -1,5 +1,6 @@
 #pragma once
-// Base of everything a Handle can point at (scene objects and components).
+// Base of everything a Handle can point at: scene objects, components, and the services that
+// screens reach without owning them (asset files, the save manager).
 //
 // Each object holds a life token; a Handle keeps a weak reference to it, so a handle to a
 // destroyed object reads as none instead of dangling. Destruction itself is deferred by

@@ -14,6 +14,7 @@
 #include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
+#include "platform/scenario/screens/TitleScreen.h"
 #include "platform/scenario/sheets/Manifest.h"
 
 namespace app {
@@ -100,6 +101,27 @@ TEST(GameSessionTest, QuitWritesTheSystemDataANewSessionReads) {
             EXPECT_EQ(engine->Params().GetBool("Cleared"), true);
         }
     }
+}
+
+TEST(GameSessionTest, TheManifestTheSessionReadIsTheBootsOnly) {
+    test::TempFolder folder;
+    std::filesystem::copy(kTiny, folder / "data", std::filesystem::copy_options::recursive);
+    engine::VirtualHost host;
+    GameSession session(host.GetWorld(), Game(folder / "data", folder / "saves"));
+    ASSERT_TRUE(session.Start(nullptr));
+    // The starter boots in the first frame: a manifest changed before it must not be seen.
+    std::ofstream(folder / "data/manifest.json")
+        << R"({"scenarioSheets": ["sheets/Story.csv"], "startLabel": "Right",)"
+           R"( "assetHost": "https://elsewhere.example/"})";
+    host.Step();
+    scenario::ScenarioEngine* engine = session.Engine();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->StartLabel(), "Start");
+    EXPECT_EQ(engine->AssetRoot(), "");
+    EXPECT_EQ(engine->Params().GetInt("Day"), 1) << "the parameter sheet the session's names";
+    auto* title = dynamic_cast<scenario::TitleScreen*>(engine->Screens()->Current());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->_startLabel, "Start");
 }
 
 TEST(GameSessionTest, RegisteredHooksRunBeforeTheSceneLoads) {

@@ -58,4 +58,19 @@ TEST_F(DownloadScreensTest, ChapterModeWaitsForEveryFileThenClosesOnce) {
     EXPECT_FLOAT_EQ(bar_->Value(), 1.0f);
 }
 
+TEST_F(DownloadScreensTest, AManagerThatIsGoneReadsAsNothingToDownload) {
+    host.Put(Path("Texture/a.png"), test::MakePng(64, 64, 1));
+    auto files = MakeManager();
+    wait_->SetAssetFileManager(files.get());
+    files->Load(files->File(Url("Texture/a.png")), [](AssetFile&) {});
+    wait_->Open();
+    ASSERT_FALSE(wait_->IsComplete());
+
+    files.reset();  // nobody tells the screen
+    EXPECT_EQ(wait_->Files(), nullptr);
+    EXPECT_TRUE(wait_->IsComplete());
+    world.Step();  // the open screen refreshes from what it holds
+    EXPECT_FLOAT_EQ(bar_->Value(), 1.0f);
+}
+
 }  // namespace

@@ -233,6 +233,34 @@ TEST_F(ScenarioScreensTest, LoadWithoutSavesShowsTheEmptyText) {
     EXPECT_TRUE(load._textEmpty->Owner().ActiveSelf());
 }
 
+TEST_F(ScenarioScreensTest, SaveScreensWhoseManagerIsGoneListNothing) {
+    test::TempFolder dir;
+    engine::Database db(dir / "novel.db");
+    auto saves = std::make_unique<SaveManager>(db);
+    ASSERT_TRUE(saves->WriteSlot(1, Slot("第1話", 1)));
+    SystemSaveData system;
+    system.MarkSeen("ev_cafe");
+    ASSERT_TRUE(saves->WriteSystemData(system));
+    auto& load = Screen<LoadScreen>("LoadScreen");
+    auto& gallery = Screen<GalleryScreen>("GalleryScreen");
+    gallery._eventPictures.clear();
+    gallery._picturePrefix.clear();
+    load.SetSaveManager(saves.get());
+    gallery.SetSaveManager(saves.get());
+    load.Refresh();
+    gallery.Refresh();
+    ASSERT_EQ(load.Slots().size(), 1u);
+    ASSERT_EQ(gallery.Items().size(), 1u);
+
+    saves.reset();  // nobody tells the screens
+    EXPECT_EQ(load.CurrentSaveManager(), nullptr);
+    EXPECT_EQ(gallery.CurrentSaveManager(), nullptr);
+    load.Refresh();
+    gallery.Refresh();
+    EXPECT_TRUE(load.Slots().empty());
+    EXPECT_TRUE(gallery.Items().empty());
+}
+
 TEST_F(ScenarioScreensTest, GalleryLocksPicturesNotSeen) {
     test::TempFolder dir;
     engine::Database db(dir / "novel.db");

@@ -53,6 +53,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Object.h"
 #include "platform/rx/FrameScheduler.h"
 #include "platform/rx/Subscription.h"
 #include "platform/scenario/assets/AssetCache.h"
@@ -77,7 +78,8 @@ struct AssetFileSettings {
     AssetTransferSettings transfer;
 };
 
-class AssetFileManager {
+// An engine::Object so that screens hold it through a Handle.
+class AssetFileManager : public engine::Object {
 public:
     using Completion = std::function<void(AssetFile&)>;
     // Told that a load has failed for good (see above); the file carries the error.

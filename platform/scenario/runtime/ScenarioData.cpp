@@ -21,20 +21,31 @@ ScenarioData ScenarioData::Load(const fs::path& folder) {
     ScenarioData data;
     data.folder_ = folder;
     data.manifest_ = Manifest::Load(folder, data.errors_);
-    if (!data.manifest_) return data;
-    const Manifest& m = *data.manifest_;
+    if (data.manifest_) data.ReadNamedFiles();
+    return data;
+}
+
+ScenarioData ScenarioData::Load(const fs::path& folder, Manifest manifest) {
+    ScenarioData data;
+    data.folder_ = folder;
+    data.manifest_ = std::move(manifest);
+    data.ReadNamedFiles();
+    return data;
+}
+
+void ScenarioData::ReadNamedFiles() {
+    const Manifest& m = *manifest_;
 
     for (size_t i = 0; i < m.scenarioSheets.size(); ++i) {
         std::string key = "scenarioSheets[" + std::to_string(i) + "]";
-        if (auto sheet = data.ReadSheet(key, m.scenarioSheets[i]))
-            data.scenarioSheets_.push_back(std::move(*sheet));
+        if (auto sheet = ReadSheet(key, m.scenarioSheets[i]))
+            scenarioSheets_.push_back(std::move(*sheet));
     }
-    if (!m.parameterSheet.empty())
-        data.parameterSheet_ = data.ReadSheet("parameterSheet", m.parameterSheet);
+    if (!m.parameterSheet.empty()) parameterSheet_ = ReadSheet("parameterSheet", m.parameterSheet);
     for (size_t i = 0; i < m.tableSheets.size(); ++i) {
         std::string key = "tableSheets[" + std::to_string(i) + "]";
-        if (auto sheet = data.ReadSheet(key, m.tableSheets[i].sheet))
-            data.tableSheets_.push_back(TableSheet{std::move(*sheet), m.tableSheets[i].file});
+        if (auto sheet = ReadSheet(key, m.tableSheets[i].sheet))
+            tableSheets_.push_back(TableSheet{std::move(*sheet), m.tableSheets[i].file});
     }
 
     struct Setting {
@@ -48,18 +59,16 @@ ScenarioData ScenarioData::Load(const fs::path& folder) {
           Setting{"settings.characters", m.charactersSheet, &SettingSheets::ReadCharacters},
           Setting{"settings.particles", m.particlesSheet, &SettingSheets::ReadParticles}}) {
         if (s.path.empty()) continue;
-        if (auto sheet = data.ReadSheet(s.key, s.path))
-            (data.settings_.*s.read)(*sheet, data.errors_);
+        if (auto sheet = ReadSheet(s.key, s.path)) (settings_.*s.read)(*sheet, errors_);
     }
 
-    data.CheckFolder("templates", m.templatesFolder);
-    if (data.CheckFolder("scenes", m.scenesFolder) && !m.startScene.empty()) {
+    CheckFolder("templates", m.templatesFolder);
+    if (CheckFolder("scenes", m.scenesFolder) && !m.startScene.empty()) {
         std::string scene = m.scenesFolder + "/" + m.startScene + ".json";
         std::error_code ec;
-        if (!fs::is_regular_file(folder / scene, ec))
-            data.errors_.push_back(ManifestError("startScene", "'" + scene + "' does not exist"));
+        if (!fs::is_regular_file(folder_ / scene, ec))
+            errors_.push_back(ManifestError("startScene", "'" + scene + "' does not exist"));
     }
-    return data;
 }
 
 std::optional<Sheet> ScenarioData::ReadSheet(std::string_view key, const std::string& path) {

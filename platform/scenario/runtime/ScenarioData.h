@@ -7,6 +7,7 @@
 //   for (const std::string& e : data.Errors()) engine::Log::Error(e);
 //   for (const scenario::Sheet& sheet : data.ScenarioSheets()) parser.Build(sheet);
 //   data.Settings().HasCharacter("Akari");
+//   data = scenario::ScenarioData::Load("data", std::move(manifest));   // read by the host
 //
 // Loading never stops at the first problem: every error is collected as
 // "file:line: message" (or "manifest.json: key: message" for the manifest), and what could
@@ -33,6 +34,8 @@ struct TableSheet {
 class ScenarioData {
 public:
     static ScenarioData Load(const std::filesystem::path& folder);
+    // With the folder's manifest read already (its errors are the reader's): not read again.
+    static ScenarioData Load(const std::filesystem::path& folder, Manifest manifest);
 
     const std::filesystem::path& Folder() const { return folder_; }
     // Null when the manifest could not be read.
@@ -54,6 +57,7 @@ public:
     bool Ok() const { return errors_.empty(); }
 
 private:
+    void ReadNamedFiles();
     std::optional<Sheet> ReadSheet(std::string_view key, const std::string& path);
     bool CheckFolder(std::string_view key, const std::string& path);
     bool Inside(const std::filesystem::path& full) const;

@@ -1,12 +1,11 @@
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/assets/AssetFileManager.h"
 #include "platform/scenario/assets/ChapterManager.h"
+#include "platform/scenario/runtime/ScenarioAssembly.h"
 #include "platform/scenario/runtime/ScenarioServices.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
-#include "platform/scenario/screens/DownloadScreen.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
-#include "platform/scenario/sheets/Manifest.h"
 #include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/stage/RecordingSoundPlayer.h"
 #include "platform/scenario/stage/SoundManager.h"
@@ -24,8 +23,6 @@
 #include "platform/scenario/commands/CommandParser.h"
 #include "platform/scenario/commands/CommandSelection.h"
 #include "platform/scenario/commands/CustomCommandManagerBase.h"
-#include "platform/scenario/params/ParamSheetLoader.h"
-#include "platform/scenario/runtime/ScenarioData.h"
 #include "platform/scenario/saves/SaveRecord.h"
 
 namespace scenario {
@@ -47,32 +44,26 @@ void ScenarioEngine::Boot(std::vector<Sheet> scenarioSheets, ScenarioParams para
 
 bool ScenarioEngine::BootFromFolder(const std::filesystem::path& folder) {
     bootLoading_ = true;
-    ScenarioData data = ScenarioData::Load(folder);
-    std::vector<std::string> errors = data.Errors();
-    ParamSheetLoader loader;
-    if (const Sheet* sheet = data.ParameterSheet()) loader.AddParameterSheet(*sheet);
-    for (const TableSheet& table : data.TableSheets())
-        loader.AddTableSheet(table.sheet, table.file);
-    errors.insert(errors.end(), loader.Errors().begin(), loader.Errors().end());
-    for (const std::string& error : errors) engine::Log::Error(error);
+    return Boot(ScenarioAssembly::Read(folder, assetHost_));
+}
 
-    const Manifest* manifest = data.GetManifest();
-    startLabel_ = manifest ? manifest->startLabel : std::string();
-    BuildScript(data.TakeScenarioSheets(), loader.Take(), data.TakeSettings());
+bool ScenarioEngine::Boot(ScenarioAssembly assembly) {
+    bootLoading_ = true;
+    std::vector<std::string> errors = assembly.TakeErrors();  // Read has logged them
+    startLabel_ = assembly.StartLabel();
+    BuildScript(assembly.TakeScenarioSheets(), assembly.TakeParams(), assembly.TakeSettings());
     errors.insert(errors.end(), std::make_move_iterator(bootErrors_.begin()),
                   std::make_move_iterator(bootErrors_.end()));
     bootErrors_ = std::move(errors);
-    AttachStockServices(folder);
-    return manifest != nullptr;
+    AttachStockServices(assembly);
+    return assembly.GetManifest() != nullptr;
 }
 
-void ScenarioEngine::AttachStockServices(const std::filesystem::path& folder) {
+void ScenarioEngine::AttachStockServices(ScenarioAssembly& assembly) {
     // The scene may bring its own managers; otherwise pictures come from the data folder and
     // sound goes to the recording player until a host gives a real one.
-    std::vector<std::string> ignored;  // the boot has logged the manifest's errors
-    std::optional<Manifest> manifest = Manifest::Load(folder, ignored);
-    AttachSavesAndFiles(folder, manifest ? std::string_view(manifest->assetHost) : "",
-                        manifest ? std::string_view(manifest->platform) : "");
+    const std::filesystem::path& folder = assembly.Folder();
+    AttachSavesAndFiles(assembly);
 
     GraphicManager* graphics = ScenarioServices::Graphics(*this);
     if (!graphics) graphics = GetWorld().FindObjectOfType<GraphicManager>(true);
@@ -100,8 +91,7 @@ void ScenarioEngine::AttachStockServices(const std::filesystem::path& folder) {
     });
 }
 
-void ScenarioEngine::AttachSavesAndFiles(const std::filesystem::path& folder,
-                                         std::string_view manifestHost, std::string_view platform) {
+void ScenarioEngine::AttachSavesAndFiles(ScenarioAssembly& assembly) {
     // The database: the one set, else the one the scene's saves were opened on, else ours.
     ScenarioSaves* saves = saves_.Get();
     if (!saves) saves = GetWorld().FindObjectOfType<ScenarioSaves>(true);
@@ -115,34 +105,16 @@ void ScenarioEngine::AttachSavesAndFiles(const std::filesystem::path& folder,
     saves_ = engine::Handle<ScenarioSaves>(saves);
     if (!saves->IsOpen()) saves->Open(*this, *db);
 
-    dataFolder_ = folder;
+    dataFolder_ = assembly.Folder();
     if (files_) return;  // a second boot keeps the loads and chapters it has
-    std::string host = assetHost_.empty() ? std::string(manifestHost) : assetHost_;
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    // "file:assets" names a folder of the data folder; loads want an absolute file URL.
-    if (host.starts_with("file:") && !host.starts_with("file://")) {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::absolute(folder, ec) / host.substr(5);
-        host = "file://" + std::filesystem::weakly_canonical(dir, ec).generic_string();
-    }
-    assetRoot_ = host.empty() ? std::string() : host + "/" + std::string(platform);
-    AssetFileSettings settings;
-    settings.assetHost = host;
-    settings.dataFolder = folder;
-    // Cached files sit beside the database that records them, so the two never disagree.
-    if (!db->Path().empty()) settings.cacheFolder = db->Path().parent_path() / "AssetCache";
-    files_ = std::make_unique<AssetFileManager>(GetWorld(), *db, std::move(settings));
-    chapters_ = std::make_unique<ChapterManager>(GetWorld(), *files_, assetRoot_, settings_);
+    assembly.MakeAssetServices(GetWorld(), *db, settings_);
+    assetRoot_ = assembly.AssetRoot();
+    files_ = assembly.TakeFiles();
+    chapters_ = assembly.TakeChapters();
     chapterLoaded_ =
         chapters_->OnChapterLoaded().Subscribe([this](const std::shared_ptr<const Chapter>& c) {
             if (c) AddChapter(*c);
         });
-    // Download screens that let go of the files of an earlier database take these.
-    if (ScreenManager* screens = Screens())
-        for (ScreenView* screen : screens->Screens())
-            if (auto* download = dynamic_cast<DownloadScreen*>(screen);
-                download && !download->Files())
-                download->SetAssetFileManager(files_.get());
 }
 
 void ScenarioEngine::SetDatabase(engine::Database* db) {
@@ -157,11 +129,6 @@ void ScenarioEngine::ReleaseAssetServices() {
     if (!files_) return;
     chapterLoaded_.Dispose();
     chapters_.reset();
-    if (ScreenManager* screens = Screens())
-        for (ScreenView* screen : screens->Screens())
-            if (auto* download = dynamic_cast<DownloadScreen*>(screen);
-                download && download->Files() == files_.get())
-                download->SetAssetFileManager(nullptr);
     if (GraphicManager* graphics = Graphics(); graphics && assetPictures_)
         graphics->SetPictureLoader(GraphicManager::LocalPictures(dataFolder_));
     assetPictures_ = false;

@@ -5,6 +5,7 @@
 //
 //   auto& engine = world.CreateObject("Engine").AddComponent<scenario::ScenarioEngine>();
 //   engine.BootFromFolder("data");       // manifest, sheets, parameters, settings
+//   engine.Boot(ScenarioAssembly::Read("data", manifest));   // the host's manifest, read once
 //   engine.StartNewGame();               // at the manifest's start label
 //   engine.Boot(std::move(sheets), std::move(params), std::move(settings));  // or by hand
 //   engine.StartGame("Start");           // per-save parameters back to their defaults
@@ -85,6 +86,7 @@ namespace scenario {
 class AssetFileManager;
 class ChapterManager;
 class GraphicManager;
+class ScenarioAssembly;
 class ScenarioSaves;
 class ScreenManager;
 class SoundManager;
@@ -123,10 +125,11 @@ public:
     void Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params, SettingSheets settings);
     // True from creation until Boot has built the sheets.
     bool IsBootLoading() const { return bootLoading_; }
-    // Reads the folder (ScenarioData), builds the parameters from the sheets the manifest
-    // names (ParamSheetLoader), then Boot. Every error is logged as "file:line: message" and
-    // kept in BootErrors(); what loaded still plays. False when the manifest could not be
-    // read (the engine is then booted with nothing to play).
+    // Boots from what was read of a data folder, then gives the engine its services (see the
+    // header note). Every error is kept in BootErrors(); what loaded still plays. False when
+    // the manifest could not be read (the engine is then booted with nothing to play).
+    bool Boot(ScenarioAssembly assembly);
+    // Boot(ScenarioAssembly::Read(folder)), with the asset host of SetAssetHost.
     bool BootFromFolder(const std::filesystem::path& folder);
     // Set in a scene or template (see RegisterType): Start boots from it unless booted before.
     std::string _dataPath;
@@ -225,7 +228,8 @@ public:
     // lets go of the asset files and chapters made on it (pictures then come from the data
     // folder); the next folder boot makes new ones.
     void SetDatabase(engine::Database* db);
-    // Empty keeps the manifest's. "file:assets" (no "//") names a folder of the data folder.
+    // For BootFromFolder (an assembly brings its own): empty keeps the manifest's.
+    // "file:assets" (no "//") names a folder of the data folder.
     void SetAssetHost(std::string url) { assetHost_ = std::move(url); }
     // After boot it goes to the sound manager at once.
     void SetSoundPlayer(std::unique_ptr<SoundPlayer> player);
@@ -261,12 +265,11 @@ private:
     // The story leaves the wait it is in (or was about to enter).
     void LeaveWait();
     // Gives the engine the stock graphic and sound managers unless the scene has them.
-    void AttachStockServices(const std::filesystem::path& folder);
+    void AttachStockServices(ScenarioAssembly& assembly);
     void CloseSavesOnOwnDatabase();
     // Drops the asset files and chapters and everything that points at them.
     void ReleaseAssetServices();
-    void AttachSavesAndFiles(const std::filesystem::path& folder, std::string_view manifestHost,
-                             std::string_view platform);
+    void AttachSavesAndFiles(ScenarioAssembly& assembly);
     void BuildScript(std::vector<Sheet> scenarioSheets, ScenarioParams params,
                      SettingSheets settings);
     // The index of the first row of `sheet` whose line is not before `line`.

@@ -108,7 +108,7 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
     }
     for (GalleryScreen* gallery : ScreensOf<GalleryScreen>(*screens)) gallery->SetSaves(saves);
     for (DownloadScreen* download : ScreensOf<DownloadScreen>(*screens))
-        download->SetAssetFileManager(target.Files());
+        download->SetEngine(engineHandle);
 
     for (TitleScreen* title : ScreensOf<TitleScreen>(*screens)) {
         // Offered only while an auto-save is stored; asked again each time the title opens.

@@ -23,6 +23,7 @@
 
 #include "platform/engine/Database.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/Object.h"
 #include "platform/scenario/saves/SaveRecord.h"
 #include "platform/scenario/saves/SaveResult.h"
 #include "platform/scenario/saves/SystemSaveData.h"
@@ -38,7 +39,8 @@ struct SaveSlotInfo {
     uint32_t version = 0;
 };
 
-class SaveManager {
+// An engine::Object so that screens hold it through a Handle.
+class SaveManager : public engine::Object {
 public:
     using AutoSaveProvider = std::function<SaveRecord()>;
 

@@ -7,13 +7,21 @@
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Rx.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 
 namespace scenario {
 
+AssetFileManager* DownloadScreen::Files() const {
+    if (AssetFileManager* files = files_.Get()) return files;
+    ScenarioEngine* engine = engine_.Get();
+    return engine ? engine->Files() : nullptr;
+}
+
 float DownloadScreen::Progress() const {
-    if (!files_ || IsComplete()) return 1.0f;
-    const AssetFileManager::DownloadProgress p = files_->Progress();
+    AssetFileManager* files = Files();
+    if (!files || files->PendingCount() == 0) return 1.0f;
+    const AssetFileManager::DownloadProgress p = files->Progress();
     double fraction = 0.0;
     if (p.totalKnown && p.bytesTotal > 0)
         fraction = static_cast<double>(p.bytesReceived) / static_cast<double>(p.bytesTotal);
@@ -23,7 +31,8 @@ float DownloadScreen::Progress() const {
 }
 
 bool DownloadScreen::IsComplete() const {
-    return !files_ || files_->PendingCount() == 0;
+    AssetFileManager* files = Files();
+    return !files || files->PendingCount() == 0;
 }
 
 void DownloadScreen::OnOpenScreen() {

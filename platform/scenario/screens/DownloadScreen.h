@@ -2,15 +2,16 @@
 // The engine's download screen: a progress bar and text from AssetFileManager::Progress, a
 // close button, and a close event whose listeners the game replaces as a whole.
 //
-//   download.SetAssetFileManager(&files);
+//   download.SetEngine(engine);          // the engine's asset files, whichever it has now
+//   download.SetAssetFileManager(files); // or a manager of one's own, through a handle
 //   download.OnClosed().RemoveAllListeners();
 //   download.OnClosed().AddListener([&] { ... });
 //   download.Open(&title);               // the close button goes Back() to the title
 //
 // The bar follows the bytes while every size is known, else the files done. With nothing
 // to download (no manager, or the manager idle since the screen opened) it reads complete.
-// The close event runs on every close, after the object is hidden. The asset file manager
-// must outlive the screen, or be unset first.
+// The close event runs on every close, after the object is hidden. A manager that is gone
+// (or an engine that has let go of its files) reads as none.
 // Not supported: cancelling downloads, per-file progress.
 #include <cstddef>
 
@@ -24,12 +25,16 @@
 
 namespace scenario {
 
+class ScenarioEngine;
 class ScenarioUi;
 
 class DownloadScreen : public ScreenView {
 public:
-    void SetAssetFileManager(AssetFileManager* files) { files_ = files; }
-    AssetFileManager* Files() const { return files_; }
+    void SetAssetFileManager(engine::Handle<AssetFileManager> files) { files_ = files; }
+    // Asked at each refresh; a manager set above comes first.
+    void SetEngine(engine::Handle<ScenarioEngine> engine) { engine_ = engine; }
+    // Null when there is none now.
+    AssetFileManager* Files() const;
 
     // 0..1.
     float Progress() const;
@@ -49,7 +54,8 @@ protected:
     void OnCloseScreen() override { closed_.Invoke(); }
 
 private:
-    AssetFileManager* files_ = nullptr;
+    engine::Handle<AssetFileManager> files_;
+    engine::Handle<ScenarioEngine> engine_;
     engine::Handle<ScenarioUi> ui_;
     ScreenEvent closed_;
     bool shown_ = false;

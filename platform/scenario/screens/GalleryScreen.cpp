@@ -16,7 +16,7 @@ void GalleryScreen::SetSaves(ScenarioSaves* saves) {
 
 SaveManager* GalleryScreen::CurrentSaveManager() const {
     if (ScenarioSaves* saves = scenarioSaves_.Get()) return saves->Manager();
-    return saves_;
+    return saves_.Get();
 }
 
 void GalleryScreen::OnOpenScreen() {

@@ -10,7 +10,7 @@
 // Rows are built in code under `_list` as "Picture<i>": an Image (the picture loaded from
 // `_picturePrefix` + name through engine::Resources::Current() when seen) and a Button that is
 // interactable only when seen. With `_eventPictures` empty, every seen picture is listed. A
-// save manager set directly must outlive the screen, or be unset first; SetSaves reads
+// save manager set directly is held by a handle (none once it is gone); SetSaves reads
 // through the ScenarioSaves instead. An unreadable system record lists nothing as seen
 // (SaveManager keeps the record).
 // Not supported: paging, pictures with variants.
@@ -38,7 +38,7 @@ struct GalleryItem {
 
 class GalleryScreen : public ScreenView {
 public:
-    void SetSaveManager(SaveManager* saves) { saves_ = saves; }
+    void SetSaveManager(engine::Handle<SaveManager> saves) { saves_ = saves; }
     // Reads through the saves' manager at each refresh: none once they are closed or gone.
     void SetSaves(ScenarioSaves* saves);
     // What the screen reads now: the saves' manager, else the one set.
@@ -60,7 +60,7 @@ protected:
     void OnOpenScreen() override;
 
 private:
-    SaveManager* saves_ = nullptr;
+    engine::Handle<SaveManager> saves_;
     engine::Handle<ScenarioSaves> scenarioSaves_;
     std::vector<GalleryItem> items_;
     std::vector<engine::Handle<engine::SceneObject>> rows_;

@@ -16,7 +16,7 @@ void LoadScreen::SetSaves(ScenarioSaves* saves) {
 
 SaveManager* LoadScreen::CurrentSaveManager() const {
     if (ScenarioSaves* saves = scenarioSaves_.Get()) return saves->Manager();
-    return saves_;
+    return saves_.Get();
 }
 
 void LoadScreen::OnOpenScreen() {

@@ -8,9 +8,9 @@
 //
 // Rows are built in code under `_list` as "Slot<n>" (a Button and a TextLabel). A slot that
 // cannot be read (damaged, from a newer build) is listed with the reason and cannot be
-// chosen, so a refused record is never handed on. A save manager set directly must outlive
-// the screen, or be unset with SetSaveManager(nullptr) first; SetSaves reads through the
-// ScenarioSaves instead and lists nothing once they are closed or gone.
+// chosen, so a refused record is never handed on. A save manager set directly is held by a
+// handle and lists nothing once it is gone; SetSaves reads through the ScenarioSaves instead
+// and lists nothing once they are closed or gone.
 // Not supported: saving into a slot, deleting, paging through many slots.
 #include <functional>
 #include <string>
@@ -29,7 +29,7 @@ class ScenarioSaves;
 
 class LoadScreen : public ScreenView {
 public:
-    void SetSaveManager(SaveManager* saves) { saves_ = saves; }
+    void SetSaveManager(engine::Handle<SaveManager> saves) { saves_ = saves; }
     // Reads through the saves' manager at each refresh: none once they are closed or gone.
     void SetSaves(ScenarioSaves* saves);
     // What the screen reads now: the saves' manager, else the one set.
@@ -53,7 +53,7 @@ protected:
     void OnOpenScreen() override;
 
 private:
-    SaveManager* saves_ = nullptr;
+    engine::Handle<SaveManager> saves_;
     engine::Handle<ScenarioSaves> scenarioSaves_;
     std::function<void(int)> onSelect_;
     std::vector<SaveSlotInfo> slots_;
