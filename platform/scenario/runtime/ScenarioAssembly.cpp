@@ -5,10 +5,18 @@
 
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentData.h"
+#include "platform/engine/World.h"
 #include "platform/scenario/assets/AssetFileManager.h"
 #include "platform/scenario/assets/ChapterManager.h"
 #include "platform/scenario/params/ParamSheetLoader.h"
 #include "platform/scenario/runtime/ScenarioData.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioServices.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
+#include "platform/scenario/stage/GraphicManager.h"
+#include "platform/scenario/stage/RecordingSoundPlayer.h"
+#include "platform/scenario/stage/SoundManager.h"
 
 namespace scenario {
 
@@ -76,6 +84,52 @@ std::unique_ptr<AssetFileManager> ScenarioAssembly::TakeFiles() {
 
 std::unique_ptr<ChapterManager> ScenarioAssembly::TakeChapters() {
     return std::move(chapters_);
+}
+
+ScenarioSaves* ScenarioAssembly::FindSaves(const ScenarioEngine& engine, ScenarioSaves* current) {
+    return current ? current : engine.GetWorld().FindObjectOfType<ScenarioSaves>(true);
+}
+
+engine::Database& ScenarioAssembly::ChooseDatabase(engine::Database* set,
+                                                   const ScenarioSaves* saves,
+                                                   std::unique_ptr<engine::Database>& owned) {
+    if (engine::Database* db = set ? set : saves ? saves->Db() : nullptr) return *db;
+    if (!owned) owned = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
+    return *owned;
+}
+
+ScenarioSaves& ScenarioAssembly::MakeSaves(ScenarioEngine& engine, ScenarioSaves* found,
+                                           engine::Database& db) {
+    ScenarioSaves* saves =
+        found ? found : &engine.Owner().CreateChild("Saves").AddComponent<ScenarioSaves>();
+    if (!saves->IsOpen()) saves->Open(engine, db);
+    return *saves;
+}
+
+GraphicManager& ScenarioAssembly::MakeGraphics(ScenarioEngine& engine, AssetFileManager* files,
+                                               const std::string& assetRoot,
+                                               bool& assetPictures) const {
+    if (GraphicManager* graphics = ScenarioServices::Graphics(engine)) return *graphics;
+    if (GraphicManager* graphics = engine.GetWorld().FindObjectOfType<GraphicManager>(true))
+        return *graphics;
+    auto& graphics = engine.Owner().CreateChild("Graphics").AddComponent<GraphicManager>();
+    assetPictures = files && !assetRoot.empty();
+    graphics.SetPictureLoader(assetPictures ? GraphicManager::AssetPictures(*files, assetRoot)
+                                            : GraphicManager::LocalPictures(folder_));
+    return graphics;
+}
+
+SoundManager& ScenarioAssembly::MakeSound(ScenarioEngine& engine,
+                                          std::unique_ptr<SoundPlayer> player) {
+    SoundManager* sound = ScenarioServices::Sound(engine);
+    if (!sound) sound = engine.GetWorld().FindObjectOfType<SoundManager>(true);
+    if (sound) {
+        if (player) sound->SetPlayer(std::move(player));
+        return *sound;
+    }
+    // Sound goes to the recording player until a host gives a real one.
+    if (!player) player = std::make_unique<RecordingSoundPlayer>(engine.GetWorld().Clock());
+    return engine.Owner().CreateChild("Sound").AddComponent<SoundManager>(std::move(player));
 }
 
 const std::string& ScenarioAssembly::StartLabel() const {

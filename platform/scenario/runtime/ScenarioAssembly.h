@@ -11,6 +11,12 @@
 //   assembly.MakeAssetServices(world, db, settings);   // what the engine's boot does
 //   std::unique_ptr<scenario::AssetFileManager> files = assembly.TakeFiles();
 //
+// It also decides what the engine's boot runs with, so the engine only plays: the database
+// (ChooseDatabase), the saves (FindSaves, MakeSaves) and the graphic and sound managers
+// (MakeGraphics, MakeSound), each the scene's when it brought one, else a stock one.
+//   engine::Database& db = ScenarioAssembly::ChooseDatabase(set, found, ownedDb);
+//   ScenarioSaves& saves = ScenarioAssembly::MakeSaves(engine, found, db);
+//
 // Read logs every error as "file:line: message" and keeps what could be read, so a broken
 // sheet never stops the game. The asset host is the one given, else the manifest's, without
 // a trailing '/'; "file:assets" (no "//") names a folder of the data folder and becomes that
@@ -37,7 +43,12 @@ namespace scenario {
 
 class AssetFileManager;
 class ChapterManager;
+class GraphicManager;
 class ScenarioData;
+class ScenarioEngine;
+class ScenarioSaves;
+class SoundManager;
+class SoundPlayer;
 
 class ScenarioAssembly {
 public:
@@ -79,6 +90,28 @@ public:
     // whoever takes them keeps the files until the chapters are gone.
     std::unique_ptr<AssetFileManager> TakeFiles();
     std::unique_ptr<ChapterManager> TakeChapters();
+
+    // The boot's wiring. The saves `current` (the engine's from an earlier boot), else the
+    // scene's; null when there are none yet.
+    static ScenarioSaves* FindSaves(const ScenarioEngine& engine, ScenarioSaves* current);
+    // The database the saves and asset files open on: `set` (the engine's SetDatabase), else
+    // the one `saves` was opened on, else `owned`, opened on PersistentData::DatabasePath()
+    // when empty. `owned` stays the caller's, who closes the saves before it.
+    static engine::Database& ChooseDatabase(engine::Database* set, const ScenarioSaves* saves,
+                                            std::unique_ptr<engine::Database>& owned);
+    // `found`, else new saves on a "Saves" child of the engine's object; opened on `db`
+    // unless open already.
+    static ScenarioSaves& MakeSaves(ScenarioEngine& engine, ScenarioSaves* found,
+                                    engine::Database& db);
+    // The engine's graphic manager, else the scene's, else a stock one on a "Graphics" child
+    // of the engine's object whose pictures come through `files` from `assetRoot` when both
+    // are there (AssetPictures; `assetPictures` is then set) and from this data folder
+    // otherwise (LocalPictures). `assetPictures` is left alone for a manager found.
+    GraphicManager& MakeGraphics(ScenarioEngine& engine, AssetFileManager* files,
+                                 const std::string& assetRoot, bool& assetPictures) const;
+    // The engine's sound manager, else the scene's (given `player` when there is one), else a
+    // stock one on a "Sound" child playing through `player`, else a RecordingSoundPlayer.
+    static SoundManager& MakeSound(ScenarioEngine& engine, std::unique_ptr<SoundPlayer> player);
 
 private:
     static ScenarioAssembly From(ScenarioData data, std::string_view assetHost);

@@ -7,7 +7,6 @@
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "platform/scenario/stage/GraphicManager.h"
-#include "platform/scenario/stage/RecordingSoundPlayer.h"
 #include "platform/scenario/stage/SoundManager.h"
 
 #include <algorithm>
@@ -17,7 +16,6 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PersistentData.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/commands/CommandParser.h"
@@ -60,54 +58,28 @@ bool ScenarioEngine::Boot(ScenarioAssembly assembly) {
 }
 
 void ScenarioEngine::AttachStockServices(ScenarioAssembly& assembly) {
-    // The scene may bring its own managers; otherwise pictures come from the data folder and
-    // sound goes to the recording player until a host gives a real one.
-    const std::filesystem::path& folder = assembly.Folder();
+    // The assembly hands over the scene's managers, or stock ones when it has none.
     AttachSavesAndFiles(assembly);
-
-    GraphicManager* graphics = ScenarioServices::Graphics(*this);
-    if (!graphics) graphics = GetWorld().FindObjectOfType<GraphicManager>(true);
-    if (!graphics) {
-        graphics = &Owner().CreateChild("Graphics").AddComponent<GraphicManager>();
-        assetPictures_ = files_ && !assetRoot_.empty();
-        graphics->SetPictureLoader(assetPictures_
-                                       ? GraphicManager::AssetPictures(*files_, assetRoot_)
-                                       : GraphicManager::LocalPictures(folder));
-    }
-    SoundManager* sound = ScenarioServices::Sound(*this);
-    if (!sound) sound = GetWorld().FindObjectOfType<SoundManager>(true);
-    if (!sound)
-        sound = &Owner().CreateChild("Sound").AddComponent<SoundManager>(
-            pendingPlayer_ ? std::move(pendingPlayer_)
-                           : std::make_unique<RecordingSoundPlayer>(GetWorld().Clock()));
-    else if (pendingPlayer_)
-        sound->SetPlayer(std::move(pendingPlayer_));
-    ScenarioServices::Attach(*this, graphics, sound);
-    graphics->RebuildLayers(settings_);
-    graphics->PreloadScript(script_);
+    GraphicManager& graphics =
+        assembly.MakeGraphics(*this, files_.get(), assetRoot_, assetPictures_);
+    SoundManager& sound = ScenarioAssembly::MakeSound(*this, std::move(pendingPlayer_));
+    ScenarioServices::Attach(*this, &graphics, &sound);
+    graphics.RebuildLayers(settings_);
+    graphics.PreloadScript(script_);
     // An event picture shown counts as seen for the gallery, whoever drew it.
-    eventPictures_ = graphics->OnEventPictureShown().Subscribe([this](const std::string& picture) {
+    eventPictures_ = graphics.OnEventPictureShown().Subscribe([this](const std::string& picture) {
         if (ScenarioSaves* saves = Saves()) saves->MarkEventSeen(picture);
     });
 }
 
 void ScenarioEngine::AttachSavesAndFiles(ScenarioAssembly& assembly) {
-    // The database: the one set, else the one the scene's saves were opened on, else ours.
-    ScenarioSaves* saves = saves_.Get();
-    if (!saves) saves = GetWorld().FindObjectOfType<ScenarioSaves>(true);
-    engine::Database* db = db_ ? db_ : saves ? saves->Db() : nullptr;
-    if (!db) {
-        if (!ownedDb_)
-            ownedDb_ = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
-        db = ownedDb_.get();
-    }
-    if (!saves) saves = &Owner().CreateChild("Saves").AddComponent<ScenarioSaves>();
-    saves_ = engine::Handle<ScenarioSaves>(saves);
-    if (!saves->IsOpen()) saves->Open(*this, *db);
+    ScenarioSaves* found = ScenarioAssembly::FindSaves(*this, saves_.Get());
+    engine::Database& db = ScenarioAssembly::ChooseDatabase(db_, found, ownedDb_);
+    saves_ = engine::Handle<ScenarioSaves>(&ScenarioAssembly::MakeSaves(*this, found, db));
 
     dataFolder_ = assembly.Folder();
     if (files_) return;  // a second boot keeps the loads and chapters it has
-    assembly.MakeAssetServices(GetWorld(), *db, settings_);
+    assembly.MakeAssetServices(GetWorld(), db, settings_);
     assetRoot_ = assembly.AssetRoot();
     files_ = assembly.TakeFiles();
     chapters_ = assembly.TakeChapters();

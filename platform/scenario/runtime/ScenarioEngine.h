@@ -264,11 +264,12 @@ private:
     void ResetPlayState();
     // The story leaves the wait it is in (or was about to enter).
     void LeaveWait();
-    // Gives the engine the stock graphic and sound managers unless the scene has them.
+    // Takes the graphic and sound managers the assembly gives (the scene's, else stock ones).
     void AttachStockServices(ScenarioAssembly& assembly);
     void CloseSavesOnOwnDatabase();
     // Drops the asset files and chapters and everything that points at them.
     void ReleaseAssetServices();
+    // The saves and database the assembly chooses; the asset files and chapters it makes.
     void AttachSavesAndFiles(ScenarioAssembly& assembly);
     void BuildScript(std::vector<Sheet> scenarioSheets, ScenarioParams params,
                      SettingSheets settings);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,6 +120,15 @@ TEST_F(ScenarioAssemblyTest, TheAssetServicesLoadBelowTheRootAndCacheBesideTheDa
     EXPECT_EQ(files->Settings().cacheFolder, dir_ / "saves/AssetCache");
     EXPECT_EQ(chapters->AssetPath("ch1/chapter.json"), assembly.AssetRoot() + "/ch1/chapter.json");
     EXPECT_FALSE(assembly.TakeFiles()) << "handed over once";
+}
+
+TEST_F(ScenarioAssemblyTest, TheBootsDatabaseIsTheOneSetElseTheOneTheCallerOwnsAlready) {
+    engine::Database set(dir_ / "set.db");
+    auto owned = std::make_unique<engine::Database>(dir_ / "own.db");
+    engine::Database* mine = owned.get();
+    EXPECT_EQ(&ScenarioAssembly::ChooseDatabase(&set, nullptr, owned), &set);
+    EXPECT_EQ(&ScenarioAssembly::ChooseDatabase(nullptr, nullptr, owned), mine);
+    EXPECT_EQ(owned.get(), mine) << "kept by the caller, not opened again";
 }
 
 }  // namespace
