@@ -129,7 +129,7 @@ GameSession::~GameSession() {
     // The saves write through our database; they let go of it before it closes. The world's
     // objects may outlive us until the host destroys it.
     if (scenario::ScenarioSaves* saves = Saves()) saves->Close();
-    if (scenario::ScenarioEngine* engine = Engine()) engine->SetDatabase(nullptr);
+    if (scenario::ScenarioEngine* engine = Engine()) engine->LetGoOfDatabase();
 }
 
 void GameSession::RegisterTypes(std::function<void(engine::ComponentRegistry&)> hook) {
@@ -184,14 +184,17 @@ bool GameSession::Start(std::string* error) {
         engine = &world_.CreateObject("ScenarioEngine").AddComponent<scenario::ScenarioEngine>();
     }
     state_->engine = engine::Handle<scenario::ScenarioEngine>(engine);
+    // For a boot of the engine's own (a scene's `_dataPath`).
     engine->SetDatabase(state_->db.get());
-    if (!options_.assetHost.empty()) engine->SetAssetHost(options_.assetHost);  // a later boot's
-
-    // The manifest read above is the boot's: the engine reads none of its own, and the
-    // starter gives the title its start label.
-    auto boot = [manifest, host = options_.assetHost](scenario::ScenarioEngine& target,
-                                                      const std::filesystem::path& folder) {
-        target.Boot(scenario::ScenarioAssembly::Read(folder, manifest, host));
+    if (!options_.assetHost.empty()) engine->SetAssetHost(options_.assetHost);
+    // The manifest read above is the boot's: the engine reads none of its own, and its
+    // services open on our database.
+    auto boot = [manifest, host = options_.assetHost, db = state_->db.get()](
+                    scenario::ScenarioEngine& target, const std::filesystem::path& folder) {
+        scenario::ScenarioAssembly assembly =
+            scenario::ScenarioAssembly::Read(folder, manifest, host);
+        assembly.Assemble(target, db);
+        target.Boot(std::move(assembly));
         return true;
     };
     if (!starter) {

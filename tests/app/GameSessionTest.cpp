@@ -121,7 +121,7 @@ TEST(GameSessionTest, TheManifestTheSessionReadIsTheBootsOnly) {
     EXPECT_EQ(engine->Params().GetInt("Day"), 1) << "the parameter sheet the session's names";
     auto* title = dynamic_cast<scenario::TitleScreen*>(engine->Screens()->Current());
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->_startLabel, "Start");
+    EXPECT_EQ(title->StartLabel(), "Start");
 }
 
 TEST(GameSessionTest, RegisteredHooksRunBeforeTheSceneLoads) {

@@ -66,70 +66,63 @@ ScenarioAssembly ScenarioAssembly::From(ScenarioData data, std::string_view asse
     return assembly;
 }
 
-void ScenarioAssembly::MakeAssetServices(engine::World& world, engine::Database& db,
-                                         const SettingSheets& settings) {
-    chapters_.reset();  // before the files it loads through
-    AssetFileSettings files;
-    files.assetHost = assetHost_;
-    files.dataFolder = folder_;
-    // Cached files sit beside the database that records them, so the two never disagree.
-    if (!db.Path().empty()) files.cacheFolder = db.Path().parent_path() / "AssetCache";
-    files_ = std::make_unique<AssetFileManager>(world, db, std::move(files));
-    chapters_ = std::make_unique<ChapterManager>(world, *files_, assetRoot_, settings);
-}
+void ScenarioAssembly::Assemble(ScenarioEngine& engine, engine::Database* db) {
+    engine::World& world = engine.GetWorld();
+    BootServices set;
+    set.dataFolder_ = folder_;
 
-std::unique_ptr<AssetFileManager> ScenarioAssembly::TakeFiles() {
-    return std::move(files_);
-}
-
-std::unique_ptr<ChapterManager> ScenarioAssembly::TakeChapters() {
-    return std::move(chapters_);
-}
-
-ScenarioSaves* ScenarioAssembly::FindSaves(const ScenarioEngine& engine, ScenarioSaves* current) {
-    return current ? current : engine.GetWorld().FindObjectOfType<ScenarioSaves>(true);
-}
-
-engine::Database& ScenarioAssembly::ChooseDatabase(engine::Database* set,
-                                                   const ScenarioSaves* saves,
-                                                   std::unique_ptr<engine::Database>& owned) {
-    if (engine::Database* db = set ? set : saves ? saves->Db() : nullptr) return *db;
-    if (!owned) owned = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
-    return *owned;
-}
-
-ScenarioSaves& ScenarioAssembly::MakeSaves(ScenarioEngine& engine, ScenarioSaves* found,
-                                           engine::Database& db) {
-    ScenarioSaves* saves =
-        found ? found : &engine.Owner().CreateChild("Saves").AddComponent<ScenarioSaves>();
-    if (!saves->IsOpen()) saves->Open(engine, db);
-    return *saves;
-}
-
-GraphicManager& ScenarioAssembly::MakeGraphics(ScenarioEngine& engine, AssetFileManager* files,
-                                               const std::string& assetRoot,
-                                               bool& assetPictures) const {
-    if (GraphicManager* graphics = ScenarioServices::Graphics(engine)) return *graphics;
-    if (GraphicManager* graphics = engine.GetWorld().FindObjectOfType<GraphicManager>(true))
-        return *graphics;
-    auto& graphics = engine.Owner().CreateChild("Graphics").AddComponent<GraphicManager>();
-    assetPictures = files && !assetRoot.empty();
-    graphics.SetPictureLoader(assetPictures ? GraphicManager::AssetPictures(*files, assetRoot)
-                                            : GraphicManager::LocalPictures(folder_));
-    return graphics;
-}
-
-SoundManager& ScenarioAssembly::MakeSound(ScenarioEngine& engine,
-                                          std::unique_ptr<SoundPlayer> player) {
-    SoundManager* sound = ScenarioServices::Sound(engine);
-    if (!sound) sound = engine.GetWorld().FindObjectOfType<SoundManager>(true);
-    if (sound) {
-        if (player) sound->SetPlayer(std::move(player));
-        return *sound;
+    // The saves: the engine's from an earlier boot, else the scene's, else stock ones.
+    ScenarioSaves* saves = engine.Saves();
+    if (!saves) saves = world.FindObjectOfType<ScenarioSaves>(true);
+    if (!db && saves) db = saves->Db();
+    if (!db) {
+        set.ownedDb_ = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
+        db = set.ownedDb_.get();
     }
+    set.db_ = db;
+    if (!saves) saves = &engine.Owner().CreateChild("Saves").AddComponent<ScenarioSaves>();
+    if (!saves->IsOpen()) saves->Open(engine, *db);
+    set.saves_ = engine::Handle<ScenarioSaves>(saves);
+
+    // A second boot keeps the loads and chapters it has.
+    AssetFileManager* files = engine.Files();
+    if (!files) {
+        AssetFileSettings settings;
+        settings.assetHost = assetHost_;
+        settings.dataFolder = folder_;
+        // Cached files sit beside the database that records them, so the two never disagree.
+        if (!db->Path().empty()) settings.cacheFolder = db->Path().parent_path() / "AssetCache";
+        set.files_ = std::make_unique<AssetFileManager>(world, *db, std::move(settings));
+        set.chapters_ = std::make_unique<ChapterManager>(world, *set.files_, assetRoot_, settings_);
+        set.assetRoot_ = assetRoot_;
+        files = set.files_.get();
+    }
+
+    GraphicManager* graphics = ScenarioServices::Graphics(engine);
+    if (!graphics) graphics = world.FindObjectOfType<GraphicManager>(true);
+    if (!graphics) {
+        graphics = &engine.Owner().CreateChild("Graphics").AddComponent<GraphicManager>();
+        set.assetPictures_ = !assetRoot_.empty();
+        graphics->SetPictureLoader(set.assetPictures_
+                                       ? GraphicManager::AssetPictures(*files, assetRoot_)
+                                       : GraphicManager::LocalPictures(folder_));
+    }
+    set.graphics_ = engine::Handle<GraphicManager>(graphics);
+
+    SoundManager* sound = ScenarioServices::Sound(engine);
+    if (!sound) sound = world.FindObjectOfType<SoundManager>(true);
     // Sound goes to the recording player until a host gives a real one.
-    if (!player) player = std::make_unique<RecordingSoundPlayer>(engine.GetWorld().Clock());
-    return engine.Owner().CreateChild("Sound").AddComponent<SoundManager>(std::move(player));
+    if (!sound)
+        sound = &engine.Owner().CreateChild("Sound").AddComponent<SoundManager>(
+            std::make_unique<RecordingSoundPlayer>(world.Clock()));
+    set.sound_ = engine::Handle<SoundManager>(sound);
+
+    services_ = std::move(set);
+    assembled_ = true;
+}
+
+BootServices ScenarioAssembly::TakeServices() {
+    return std::move(services_);
 }
 
 const std::string& ScenarioAssembly::StartLabel() const {

@@ -1,21 +1,22 @@
 #pragma once
 // What one boot of the scenario engine from a data folder is made of, read once: the
 // manifest, the scenario sheets, the parameters (built from the parameter and table sheets),
-// the settings, every error found, and where asset files come from; on a database, the asset
-// file manager and the chapter manager of the boot. ScenarioEngine::Boot takes it over; the
-// engine then reads nothing of the folder itself.
+// the settings, every error found, and where asset files come from; once assembled on an
+// engine, the services the boot runs with (BootServices: the database, the saves, the asset
+// files and chapters, the graphic and sound managers). ScenarioEngine::Boot takes it over;
+// the engine then reads nothing of the folder and makes nothing itself.
 //
-//   engine.Boot(scenario::ScenarioAssembly::Read("data"));
-//   // a host that has read the manifest already hands it in, so it is read once per boot
-//   engine.Boot(scenario::ScenarioAssembly::Read("data", std::move(manifest), "file:assets"));
-//   assembly.MakeAssetServices(world, db, settings);   // what the engine's boot does
-//   std::unique_ptr<scenario::AssetFileManager> files = assembly.TakeFiles();
+//   auto assembly = scenario::ScenarioAssembly::Read("data", std::move(manifest), host);
+//   assembly.Assemble(engine, &db);       // null: PersistentData's database, opened here
+//   engine.Boot(std::move(assembly));
 //
-// It also decides what the engine's boot runs with, so the engine only plays: the database
-// (ChooseDatabase), the saves (FindSaves, MakeSaves) and the graphic and sound managers
-// (MakeGraphics, MakeSound), each the scene's when it brought one, else a stock one.
-//   engine::Database& db = ScenarioAssembly::ChooseDatabase(set, found, ownedDb);
-//   ScenarioSaves& saves = ScenarioAssembly::MakeSaves(engine, found, db);
+// Assemble takes what the scene brought (a ScenarioSaves, a GraphicManager, a SoundManager)
+// or what the engine has from an earlier boot, and makes stock ones for the rest: saves on
+// a "Saves" child of the engine's object, opened on the database (the one given, else the
+// one the saves are open on, else PersistentData's); "Graphics" with pictures through the
+// asset files when there is an asset host (AssetPictures), else from this data folder
+// (LocalPictures); "Sound" playing into a RecordingSoundPlayer until the host gives one. The
+// asset files and chapters are made on the database unless the engine has them already.
 //
 // Read logs every error as "file:line: message" and keeps what could be read, so a broken
 // sheet never stops the game. The asset host is the one given, else the manifest's, without
@@ -23,13 +24,13 @@
 // folder's absolute file URL, as loads want. Not supported: reading again in place (read a
 // new one), chapters (ChapterManager reads those).
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/scenario/params/ScenarioParams.h"
+#include "platform/scenario/runtime/BootServices.h"
 #include "platform/scenario/sheets/Manifest.h"
 #include "platform/scenario/sheets/SettingSheets.h"
 #include "platform/scenario/sheets/Sheet.h"
@@ -41,14 +42,8 @@ class World;
 
 namespace scenario {
 
-class AssetFileManager;
-class ChapterManager;
-class GraphicManager;
 class ScenarioData;
 class ScenarioEngine;
-class ScenarioSaves;
-class SoundManager;
-class SoundPlayer;
 
 class ScenarioAssembly {
 public:
@@ -81,37 +76,12 @@ public:
     SettingSheets TakeSettings() { return std::move(settings_); }
     std::vector<std::string> TakeErrors() { return std::move(errors_); }
 
-    // The asset file manager on `db` (its disk cache beside the database, file URLs only
-    // below the data folder) and the chapter manager below AssetRoot(), to whose copy of
-    // `settings` every chapter's are added. Made again on every call.
-    void MakeAssetServices(engine::World& world, engine::Database& db,
-                           const SettingSheets& settings);
-    // Null until MakeAssetServices; the chapter manager loads through the file manager, so
-    // whoever takes them keeps the files until the chapters are gone.
-    std::unique_ptr<AssetFileManager> TakeFiles();
-    std::unique_ptr<ChapterManager> TakeChapters();
-
-    // The boot's wiring. The saves `current` (the engine's from an earlier boot), else the
-    // scene's; null when there are none yet.
-    static ScenarioSaves* FindSaves(const ScenarioEngine& engine, ScenarioSaves* current);
-    // The database the saves and asset files open on: `set` (the engine's SetDatabase), else
-    // the one `saves` was opened on, else `owned`, opened on PersistentData::DatabasePath()
-    // when empty. `owned` stays the caller's, who closes the saves before it.
-    static engine::Database& ChooseDatabase(engine::Database* set, const ScenarioSaves* saves,
-                                            std::unique_ptr<engine::Database>& owned);
-    // `found`, else new saves on a "Saves" child of the engine's object; opened on `db`
-    // unless open already.
-    static ScenarioSaves& MakeSaves(ScenarioEngine& engine, ScenarioSaves* found,
-                                    engine::Database& db);
-    // The engine's graphic manager, else the scene's, else a stock one on a "Graphics" child
-    // of the engine's object whose pictures come through `files` from `assetRoot` when both
-    // are there (AssetPictures; `assetPictures` is then set) and from this data folder
-    // otherwise (LocalPictures). `assetPictures` is left alone for a manager found.
-    GraphicManager& MakeGraphics(ScenarioEngine& engine, AssetFileManager* files,
-                                 const std::string& assetRoot, bool& assetPictures) const;
-    // The engine's sound manager, else the scene's (given `player` when there is one), else a
-    // stock one on a "Sound" child playing through `player`, else a RecordingSoundPlayer.
-    static SoundManager& MakeSound(ScenarioEngine& engine, std::unique_ptr<SoundPlayer> player);
+    // Makes the boot's services on `engine` (see the header note); `db` null: the saves'
+    // database, else PersistentData's. Call before the settings are taken.
+    void Assemble(ScenarioEngine& engine, engine::Database* db = nullptr);
+    bool IsAssembled() const { return assembled_; }
+    // Empty until Assemble; handed over once.
+    BootServices TakeServices();
 
 private:
     static ScenarioAssembly From(ScenarioData data, std::string_view assetHost);
@@ -124,9 +94,8 @@ private:
     std::vector<std::string> errors_;
     std::string assetHost_;
     std::string assetRoot_;
-    // Declared in teardown order: the chapters load through the files.
-    std::unique_ptr<AssetFileManager> files_;
-    std::unique_ptr<ChapterManager> chapters_;
+    BootServices services_;
+    bool assembled_ = false;
 };
 
 }  // namespace scenario

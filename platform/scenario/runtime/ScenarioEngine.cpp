@@ -4,7 +4,6 @@
 #include "platform/scenario/runtime/ScenarioAssembly.h"
 #include "platform/scenario/runtime/ScenarioServices.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
-#include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/stage/SoundManager.h"
@@ -31,7 +30,6 @@ ScenarioEngine::ScenarioEngine() {
 
 ScenarioEngine::~ScenarioEngine() {
     chapterLoaded_.Dispose();
-    CloseSavesOnOwnDatabase();
 }
 
 void ScenarioEngine::Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params,
@@ -42,27 +40,37 @@ void ScenarioEngine::Boot(std::vector<Sheet> scenarioSheets, ScenarioParams para
 
 bool ScenarioEngine::BootFromFolder(const std::filesystem::path& folder) {
     bootLoading_ = true;
-    return Boot(ScenarioAssembly::Read(folder, assetHost_));
+    ScenarioAssembly assembly = ScenarioAssembly::Read(folder, assetHost_);
+    assembly.Assemble(*this, db_);
+    return Boot(std::move(assembly));
 }
 
 bool ScenarioEngine::Boot(ScenarioAssembly assembly) {
     bootLoading_ = true;
     std::vector<std::string> errors = assembly.TakeErrors();  // Read has logged them
     startLabel_ = assembly.StartLabel();
+    const bool assembled = assembly.IsAssembled();
+    BootServices services = assembly.TakeServices();
     BuildScript(assembly.TakeScenarioSheets(), assembly.TakeParams(), assembly.TakeSettings());
     errors.insert(errors.end(), std::make_move_iterator(bootErrors_.begin()),
                   std::make_move_iterator(bootErrors_.end()));
     bootErrors_ = std::move(errors);
-    AttachStockServices(assembly);
+    if (assembled) AttachServices(std::move(services));
     return assembly.GetManifest() != nullptr;
 }
 
-void ScenarioEngine::AttachStockServices(ScenarioAssembly& assembly) {
-    // The assembly hands over the scene's managers, or stock ones when it has none.
-    AttachSavesAndFiles(assembly);
-    GraphicManager& graphics =
-        assembly.MakeGraphics(*this, files_.get(), assetRoot_, assetPictures_);
-    SoundManager& sound = ScenarioAssembly::MakeSound(*this, std::move(pendingPlayer_));
+void ScenarioEngine::AttachServices(BootServices services) {
+    const bool newFiles = services.Files() != nullptr;
+    if (newFiles) chapterLoaded_.Dispose();  // the old chapters go with the old files
+    services_.Adopt(std::move(services));
+    if (newFiles && Chapters())
+        chapterLoaded_ = Chapters()->OnChapterLoaded().Subscribe(
+            [this](const std::shared_ptr<const Chapter>& c) {
+                if (c) AddChapter(*c);
+            });
+    GraphicManager& graphics = *services_.Graphics();
+    SoundManager& sound = *services_.Sound();
+    if (pendingPlayer_) sound.SetPlayer(std::move(pendingPlayer_));
     ScenarioServices::Attach(*this, &graphics, &sound);
     graphics.RebuildLayers(settings_);
     graphics.PreloadScript(script_);
@@ -72,40 +80,15 @@ void ScenarioEngine::AttachStockServices(ScenarioAssembly& assembly) {
     });
 }
 
-void ScenarioEngine::AttachSavesAndFiles(ScenarioAssembly& assembly) {
-    ScenarioSaves* found = ScenarioAssembly::FindSaves(*this, saves_.Get());
-    engine::Database& db = ScenarioAssembly::ChooseDatabase(db_, found, ownedDb_);
-    saves_ = engine::Handle<ScenarioSaves>(&ScenarioAssembly::MakeSaves(*this, found, db));
-
-    dataFolder_ = assembly.Folder();
-    if (files_) return;  // a second boot keeps the loads and chapters it has
-    assembly.MakeAssetServices(GetWorld(), db, settings_);
-    assetRoot_ = assembly.AssetRoot();
-    files_ = assembly.TakeFiles();
-    chapters_ = assembly.TakeChapters();
-    chapterLoaded_ =
-        chapters_->OnChapterLoaded().Subscribe([this](const std::shared_ptr<const Chapter>& c) {
-            if (c) AddChapter(*c);
-        });
-}
-
 void ScenarioEngine::SetDatabase(engine::Database* db) {
     if (db == db_) return;
-    engine::Database* old = db_ ? db_ : ownedDb_.get();
     db_ = db;
-    if (ScenarioSaves* saves = saves_.Get(); saves && old && saves->Db() == old) saves->Close();
-    ReleaseAssetServices();
+    LetGoOfDatabase();
 }
 
-void ScenarioEngine::ReleaseAssetServices() {
-    if (!files_) return;
+void ScenarioEngine::LetGoOfDatabase() {
     chapterLoaded_.Dispose();
-    chapters_.reset();
-    if (GraphicManager* graphics = Graphics(); graphics && assetPictures_)
-        graphics->SetPictureLoader(GraphicManager::LocalPictures(dataFolder_));
-    assetPictures_ = false;
-    files_.reset();
-    assetRoot_.clear();
+    services_.LetGoOfDatabase();
 }
 
 void ScenarioEngine::SetSoundPlayer(std::unique_ptr<SoundPlayer> player) {
@@ -116,14 +99,15 @@ void ScenarioEngine::SetSoundPlayer(std::unique_ptr<SoundPlayer> player) {
 }
 
 ScreenManager* ScenarioEngine::Screens() const {
-    ScenarioUi* ui = ScenarioUi::Find(GetWorld());
-    if (!ui) return nullptr;
-    if (auto* screens = ui->Owner().GetComponent<ScreenManager>()) return screens;
-    return ui->Owner().GetComponentInChildren<ScreenManager>(true);
+    return screens_.Get();
+}
+
+void ScenarioEngine::SetScreens(engine::Handle<ScreenManager> screens) {
+    screens_ = std::move(screens);
 }
 
 ScenarioSaves* ScenarioEngine::Saves() const {
-    return saves_.Get();
+    return services_.Saves();
 }
 
 SoundManager* ScenarioEngine::Sound() const {
@@ -461,15 +445,10 @@ void ScenarioEngine::Start() {
     if (bootLoading_ && !_dataPath.empty()) BootFromFolder(_dataPath);
 }
 
-void ScenarioEngine::CloseSavesOnOwnDatabase() {
-    // Saves written through our database must let it go before it closes.
-    ScenarioSaves* saves = saves_.Get();
-    if (saves && ownedDb_ && saves->Db() == ownedDb_.get()) saves->Close();
-}
-
 void ScenarioEngine::OnDestroy() {
-    ReleaseAssetServices();
-    CloseSavesOnOwnDatabase();
+    chapterLoaded_.Dispose();
+    services_.ReleaseAssetFiles();
+    services_.CloseSavesOnOwnDatabase();
 }
 
 void ScenarioEngine::Update() {

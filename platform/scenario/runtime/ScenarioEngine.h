@@ -39,13 +39,12 @@
 // ScenarioSaves keeps the saves; the time-stamp command refreshes the auto-save through
 // RefreshAutoSave, which calls what SetAutoSaveRefresh installed.
 //
-// A boot from a folder also gives the engine what the game reaches through it, unless the
-// scene brought them: the graphic and sound managers (pictures through AssetPictures when
-// an asset host is set, LocalPictures from the data folder otherwise; the sound player of
-// SetSoundPlayer, else a RecordingSoundPlayer), ScenarioSaves opened on the database, an
-// AssetFileManager and a ChapterManager. Set the database, asset host and sound player
-// before that boot. A chapter the ChapterManager loads is added to the running script and
-// the graphic layers are rebuilt with its settings.
+// A boot from a folder also gives the engine what the game reaches through it: the
+// BootServices its ScenarioAssembly made (the scene's managers, else stock ones: the graphic
+// and sound managers, ScenarioSaves opened on the database, an AssetFileManager and a
+// ChapterManager). A chapter the ChapterManager loads is added to the running script and the
+// graphic layers are rebuilt with its settings. BootFromFolder is the short form for tests
+// and simple hosts: it reads and assembles with what SetDatabase and SetAssetHost gave.
 //   engine.SetDatabase(&db);              // null: the engine opens PersistentData's database
 //   engine.SetAssetHost("https://assets.example.jp/novel");   // replaces the manifest's
 //   engine.BootFromFolder("data");
@@ -68,6 +67,7 @@
 #include "platform/rx/Subscription.h"
 #include "platform/rx/Unit.h"
 #include "platform/scenario/params/ScenarioParams.h"
+#include "platform/scenario/runtime/BootServices.h"
 #include "platform/scenario/runtime/MessageWindowManager.h"
 #include "platform/scenario/runtime/ScenarioBacklog.h"
 #include "platform/scenario/runtime/ScenarioPage.h"
@@ -125,11 +125,12 @@ public:
     void Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params, SettingSheets settings);
     // True from creation until Boot has built the sheets.
     bool IsBootLoading() const { return bootLoading_; }
-    // Boots from what was read of a data folder, then gives the engine its services (see the
-    // header note). Every error is kept in BootErrors(); what loaded still plays. False when
-    // the manifest could not be read (the engine is then booted with nothing to play).
+    // Boots from what was read of a data folder and takes over the services it was assembled
+    // with (see the header note; an assembly never assembled boots the sheets only). Every
+    // error is kept in BootErrors(); what loaded still plays. False when the manifest could
+    // not be read (the engine is then booted with nothing to play).
     bool Boot(ScenarioAssembly assembly);
-    // Boot(ScenarioAssembly::Read(folder)), with the asset host of SetAssetHost.
+    // Read (with the asset host of SetAssetHost), Assemble (on SetDatabase's), Boot.
     bool BootFromFolder(const std::filesystem::path& folder);
     // Set in a scene or template (see RegisterType): Start boots from it unless booted before.
     std::string _dataPath;
@@ -223,26 +224,31 @@ public:
     // After every Boot, once the sheets and parameters are in place.
     rx::Observable<rx::Unit> OnBoot() const { return boot_.AsObservable(); }
 
-    // Services; set these before BootFromFolder. The database must outlive the engine, or
-    // be replaced first: a change (null included) closes the saves opened on the old one and
-    // lets go of the asset files and chapters made on it (pictures then come from the data
-    // folder); the next folder boot makes new ones.
+    // For BootFromFolder. The database must outlive the engine, or be replaced first: a
+    // change (null included) closes the saves opened on the old one and lets go of the asset
+    // files and chapters made on it (pictures then come from the data folder); the next
+    // folder boot makes new ones.
     void SetDatabase(engine::Database* db);
+    // What a change of database does, for whichever database the services were made on:
+    // before the host closes it.
+    void LetGoOfDatabase();
     // For BootFromFolder (an assembly brings its own): empty keeps the manifest's.
     // "file:assets" (no "//") names a folder of the data folder.
     void SetAssetHost(std::string url) { assetHost_ = std::move(url); }
-    // After boot it goes to the sound manager at once.
+    // After boot it goes to the sound manager at once; before, it waits for the boot.
     void SetSoundPlayer(std::unique_ptr<SoundPlayer> player);
-    // The ScreenManager of the ScenarioUi in the loaded scenes; null without one.
+    // The screens the story's entries open and close (the main game, the title); set by the
+    // one wiring point (ScenarioStarter). Null until then.
     ScreenManager* Screens() const;
+    void SetScreens(engine::Handle<ScreenManager> screens);
     // Null until a folder boot made them (or the scene brought them).
     ScenarioSaves* Saves() const;
     SoundManager* Sound() const;
     GraphicManager* Graphics() const;
-    AssetFileManager* Files() const { return files_.get(); }
-    ChapterManager* Chapters() const { return chapters_.get(); }
+    AssetFileManager* Files() const { return services_.Files(); }
+    ChapterManager* Chapters() const { return services_.Chapters(); }
     // The asset host base joined with the manifest's platform folder; empty without a host.
-    const std::string& AssetRoot() const { return assetRoot_; }
+    const std::string& AssetRoot() const { return services_.AssetRoot(); }
     // Adds the chapter's sheets to the script and its settings to Settings(), then rebuilds
     // the graphic layers. A wait under way goes on. The chapter's sheet errors (a label that
     // is taken, a jump to none) are logged and kept in BootErrors(); a sheet whose name is
@@ -264,13 +270,8 @@ private:
     void ResetPlayState();
     // The story leaves the wait it is in (or was about to enter).
     void LeaveWait();
-    // Takes the graphic and sound managers the assembly gives (the scene's, else stock ones).
-    void AttachStockServices(ScenarioAssembly& assembly);
-    void CloseSavesOnOwnDatabase();
-    // Drops the asset files and chapters and everything that points at them.
-    void ReleaseAssetServices();
-    // The saves and database the assembly chooses; the asset files and chapters it makes.
-    void AttachSavesAndFiles(ScenarioAssembly& assembly);
+    // Takes over the services an assembly made and wires the engine to them.
+    void AttachServices(BootServices services);
     void BuildScript(std::vector<Sheet> scenarioSheets, ScenarioParams params,
                      SettingSheets settings);
     // The index of the first row of `sheet` whose line is not before `line`.
@@ -319,17 +320,11 @@ private:
     rx::Subject<rx::Unit> clear_;
     rx::Subject<rx::Unit> boot_;
 
-    // Declared in teardown order: the database goes after everything that uses it.
-    std::unique_ptr<engine::Database> ownedDb_;
-    engine::Database* db_ = nullptr;
+    engine::Database* db_ = nullptr;  // for BootFromFolder
     std::string assetHost_;
-    std::string assetRoot_;
-    std::filesystem::path dataFolder_;
-    bool assetPictures_ = false;  // our graphic manager loads through files_
     std::unique_ptr<SoundPlayer> pendingPlayer_;
-    engine::Handle<ScenarioSaves> saves_;
-    std::unique_ptr<AssetFileManager> files_;
-    std::unique_ptr<ChapterManager> chapters_;
+    engine::Handle<ScreenManager> screens_;
+    BootServices services_;
     rx::Subscription chapterLoaded_;
     rx::Subscription eventPictures_;
     // Chapter sheets keep their addresses: commands built from them may point into them.

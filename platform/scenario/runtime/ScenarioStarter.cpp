@@ -38,10 +38,8 @@ void ScenarioStarter::Start() {
     if (!folder_.empty()) TryBoot();
 }
 
-bool ScenarioStarter::BootFromFolder(ScenarioEngine& target, const std::filesystem::path& folder,
-                                     std::string* startLabel) {
+bool ScenarioStarter::BootFromFolder(ScenarioEngine& target, const std::filesystem::path& folder) {
     target.BootFromFolder(folder);
-    if (startLabel) *startLabel = target.StartLabel();
     // A folder without a readable manifest still boots (with nothing to play) and logs why.
     return true;
 }
@@ -89,7 +87,8 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
         for (const SaveError& notice : saves->TakeNotices()) ShowSaveError(notice);
         ApplyConfig(target, saves->Config());
     }
-    ScreenManager* screens = target.Screens();
+    ScreenManager* screens = FindScreens();
+    target.SetScreens(engine::Handle<ScreenManager>(screens));
     if (!screens) return;
     MainGameScreen* mainGame = nullptr;
     if (auto games = ScreensOf<MainGameScreen>(*screens); !games.empty()) mainGame = games.front();
@@ -139,6 +138,13 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
     }
 }
 
+ScreenManager* ScenarioStarter::FindScreens() const {
+    ScenarioUi* ui = ScenarioUi::Find(GetWorld());
+    if (!ui) return nullptr;
+    if (auto* screens = ui->Owner().GetComponent<ScreenManager>()) return screens;
+    return ui->Owner().GetComponentInChildren<ScreenManager>(true);
+}
+
 void ScenarioStarter::TryBoot() {
     if (booted_) return;
     ScenarioEngine* e = Engine();
@@ -146,22 +152,17 @@ void ScenarioStarter::TryBoot() {
         engine::Log::Error("ScenarioStarter: no ScenarioEngine in the scene to boot");
         return;
     }
-    std::string startLabel;
     bool ok = true;
     if (!e->IsBootLoading())
         // Booting over a running story would drop its state; keep what is there.
         engine::Log::Info("ScenarioStarter: the engine was booted already; opening the title");
     else
-        ok = bootHandler_ ? bootHandler_(*e, folder_) : BootFromFolder(*e, folder_, &startLabel);
+        ok = bootHandler_ ? bootHandler_(*e, folder_) : BootFromFolder(*e, folder_);
     if (!ok) return;
-    if (startLabel.empty()) startLabel = e->StartLabel();
     booted_ = true;
     WireScreens(*e);
     bootedSubject_.OnNext(rx::Unit{});
-    ScreenView* screen = title.Get();
-    if (auto* stock = dynamic_cast<TitleScreen*>(screen); stock && stock->_startLabel.empty())
-        stock->_startLabel = startLabel;
-    if (screen) screen->Open();
+    if (ScreenView* screen = title.Get()) screen->Open();
 }
 
 }  // namespace scenario

@@ -9,11 +9,12 @@
 //
 // The stock boot is ScenarioEngine::BootFromFolder: every error is logged as
 // "file:line: message" and what loaded plays, so a broken sheet never stops the game. A
-// host that boots another way installs SetBootHandler; the starter then only calls it. The
-// title's start label (a TitleScreen's `_startLabel`, when empty) comes from the manifest.
+// host that boots another way installs SetBootHandler; the starter then only calls it.
 // The engine is `_engine`, or the first ScenarioEngine in the loaded scenes.
 //
-// After the boot the stock screens under the engine's ScreenManager are wired to it: the
+// After the boot the starter is the one wiring point between the engine and the screens: the
+// engine is given the ScreenManager of the ScenarioUi in the loaded scenes, and the stock
+// screens under it are wired to the engine: the
 // load and gallery screens to the saves (choosing a slot loads it and opens the main game),
 // the title's continue to the auto-save (offered only while one is stored), the config
 // screen to the page's text speed, the sound volumes and the stored settings (pushed into
@@ -38,6 +39,7 @@ namespace scenario {
 struct SaveError;
 
 class ScenarioEngine;
+class ScreenManager;
 
 class ScenarioStarter : public engine::Component {
 public:
@@ -54,8 +56,7 @@ public:
     rx::Observable<rx::Unit> OnBooted() const { return bootedSubject_.AsObservable(); }
 
     // The stock boot: the data folder's sheets into `engine`.
-    static bool BootFromFolder(ScenarioEngine& target, const std::filesystem::path& folder,
-                               std::string* startLabel = nullptr);
+    static bool BootFromFolder(ScenarioEngine& target, const std::filesystem::path& folder);
 
     engine::Handle<ScenarioEngine> _engine;
     engine::Handle<ScreenView> title;
@@ -69,6 +70,7 @@ protected:
 
 private:
     void TryBoot();
+    ScreenManager* FindScreens() const;
     // A save fault or notice as a one-button dialog in the player's words.
     void ShowSaveError(const SaveError& error);
 

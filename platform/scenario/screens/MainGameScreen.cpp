@@ -29,7 +29,7 @@ bool MainGameScreen::StartNewGame(std::string_view label) {
         engine::Log::Error("MainGameScreen: no ScenarioEngine in the scene");
         return false;
     }
-    if (!e->StartGame(label)) return false;
+    if (!(label.empty() ? e->StartNewGame() : e->StartGame(label))) return false;
     Open();
     return true;
 }

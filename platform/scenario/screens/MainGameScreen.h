@@ -25,8 +25,8 @@ public:
     ScenarioEngine* Engine();
     void SetEngine(ScenarioEngine* engine);
 
-    // Open, then ScenarioEngine::StartGame(label); false (and left closed) when the engine
-    // refuses the label or there is no engine.
+    // Open, then ScenarioEngine::StartGame(label) (StartNewGame for an empty label); false
+    // (and left closed) when the engine refuses the label or there is no engine.
     bool StartNewGame(std::string_view label);
     // Open, then ScenarioEngine::JumpToLabel(label).
     bool JumpTo(std::string_view label);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/rx/Rx.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 
 namespace scenario {
 
@@ -29,6 +30,13 @@ void TitleScreen::Bind() {
     bind(_btnGallery, &TitleScreen::OnTapGallery);
 }
 
+std::string TitleScreen::StartLabel() {
+    if (!_startLabel.empty()) return _startLabel;
+    MainGameScreen* game = mainGame.Get();
+    ScenarioEngine* e = game ? game->Engine() : nullptr;
+    return e ? e->StartLabel() : std::string();
+}
+
 void TitleScreen::OnTapStart() {
     MainGameScreen* game = mainGame.Get();
     if (!game) {
@@ -36,7 +44,7 @@ void TitleScreen::OnTapStart() {
         return;
     }
     // Started first: a label the engine refuses keeps the player on the title.
-    if (game->StartNewGame(_startLabel)) Close();
+    if (game->StartNewGame(StartLabel())) Close();
 }
 
 void TitleScreen::OnTapContinue() {

@@ -8,8 +8,9 @@
 //   title.Open();
 //
 // Continue is interactable only while a continue handler is set; a handler that answers
-// false (nothing to resume) leaves the title open. Start needs `mainGame` and a label the
-// engine knows; otherwise the title stays open and the engine logs why.
+// false (nothing to resume) leaves the title open. Start needs `mainGame`; it starts at
+// `_startLabel`, or where the engine's manifest says when that is empty. A label the engine
+// does not know keeps the title open, and the engine logs why.
 // Not supported: title animations, the game's own title (the game derives its own screen).
 #include <functional>
 #include <string>
@@ -25,6 +26,8 @@ class TitleScreen : public ScreenView {
 public:
     void SetContinueHandler(std::function<bool()> handler);
 
+    // `_startLabel`, else the engine's start label (empty: the story's first row).
+    std::string StartLabel();
     void OnTapStart();
     void OnTapContinue();
     void OnTapLoad() { Leave(load.Get()); }

@@ -15,6 +15,8 @@
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/assets/AssetFileManager.h"
 #include "platform/scenario/assets/ChapterManager.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;
@@ -104,31 +106,69 @@ TEST_F(ScenarioAssemblyTest, AFolderWithoutAManifestReadsAsNothingToPlay) {
     EXPECT_TRUE(log.Contains("manifest.json"));
 }
 
-TEST_F(ScenarioAssemblyTest, TheAssetServicesLoadBelowTheRootAndCacheBesideTheDatabase) {
+TEST_F(ScenarioAssemblyTest, TheAssembledServicesLoadBelowTheRootAndCacheBesideTheDatabase) {
     engine::VirtualHost host;
+    auto& engine = host.GetWorld().CreateObject("Engine").AddComponent<ScenarioEngine>();
     engine::Database db(dir_ / "saves/novel.db");
     ScenarioAssembly assembly = ScenarioAssembly::Read(dir_.Path(), "file:assets");
-    SettingSheets settings = assembly.TakeSettings();
-    assembly.MakeAssetServices(host.GetWorld(), db, settings);
+    EXPECT_FALSE(assembly.IsAssembled());
+    assembly.Assemble(engine, &db);
+    ASSERT_TRUE(assembly.IsAssembled());
 
-    std::unique_ptr<ChapterManager> chapters = assembly.TakeChapters();
-    std::unique_ptr<AssetFileManager> files = assembly.TakeFiles();
-    ASSERT_TRUE(files);
-    ASSERT_TRUE(chapters);
-    EXPECT_EQ(files->Settings().assetHost, assembly.AssetHost());
-    EXPECT_EQ(files->Settings().dataFolder, dir_.Path());
-    EXPECT_EQ(files->Settings().cacheFolder, dir_ / "saves/AssetCache");
-    EXPECT_EQ(chapters->AssetPath("ch1/chapter.json"), assembly.AssetRoot() + "/ch1/chapter.json");
-    EXPECT_FALSE(assembly.TakeFiles()) << "handed over once";
+    BootServices set = assembly.TakeServices();
+    ASSERT_TRUE(set.Files());
+    ASSERT_TRUE(set.Chapters());
+    EXPECT_EQ(set.Db(), &db);
+    ASSERT_TRUE(set.Saves());
+    EXPECT_EQ(set.Saves()->Db(), &db);
+    EXPECT_TRUE(set.Graphics());
+    EXPECT_TRUE(set.Sound());
+    EXPECT_EQ(set.Files()->Settings().assetHost, assembly.AssetHost());
+    EXPECT_EQ(set.Files()->Settings().dataFolder, dir_.Path());
+    EXPECT_EQ(set.Files()->Settings().cacheFolder, dir_ / "saves/AssetCache");
+    EXPECT_EQ(set.Chapters()->AssetPath("ch1/chapter.json"),
+              assembly.AssetRoot() + "/ch1/chapter.json");
+    EXPECT_FALSE(assembly.TakeServices().Files()) << "handed over once";
+
+    set.LetGoOfDatabase();
+    EXPECT_FALSE(set.Saves()->IsOpen()) << "the saves close before the database may";
+    EXPECT_EQ(set.Files(), nullptr);
+    EXPECT_EQ(set.Db(), nullptr);
 }
 
-TEST_F(ScenarioAssemblyTest, TheBootsDatabaseIsTheOneSetElseTheOneTheCallerOwnsAlready) {
-    engine::Database set(dir_ / "set.db");
-    auto owned = std::make_unique<engine::Database>(dir_ / "own.db");
-    engine::Database* mine = owned.get();
-    EXPECT_EQ(&ScenarioAssembly::ChooseDatabase(&set, nullptr, owned), &set);
-    EXPECT_EQ(&ScenarioAssembly::ChooseDatabase(nullptr, nullptr, owned), mine);
-    EXPECT_EQ(owned.get(), mine) << "kept by the caller, not opened again";
+TEST_F(ScenarioAssemblyTest, TheBootsDatabaseIsTheOneGivenElseTheOneTheSavesAreOpenOn) {
+    engine::VirtualHost host;
+    auto& engine = host.GetWorld().CreateObject("Engine").AddComponent<ScenarioEngine>();
+    auto& scenes = host.GetWorld().CreateObject("Saves").AddComponent<ScenarioSaves>();
+    engine::Database given(dir_ / "given.db");
+    engine::Database open(dir_ / "open.db");
+    ASSERT_TRUE(scenes.Open(engine, open));
+
+    ScenarioAssembly first = ScenarioAssembly::Read(dir_.Path());
+    first.Assemble(engine);
+    BootServices set = first.TakeServices();
+    EXPECT_EQ(set.Db(), &open) << "the scene's saves keep their database, none is opened";
+    EXPECT_EQ(set.Saves(), &scenes);
+
+    ScenarioAssembly second = ScenarioAssembly::Read(dir_.Path());
+    scenes.Close();
+    second.Assemble(engine, &given);
+    EXPECT_EQ(second.TakeServices().Db(), &given);
+    EXPECT_EQ(scenes.Db(), &given) << "closed saves open again on the boot's database";
+    scenes.Close();
+}
+
+TEST_F(ScenarioAssemblyTest, TheEngineMakesNoServicesOfItsOwn) {
+    engine::VirtualHost host;
+    auto& engine = host.GetWorld().CreateObject("Engine").AddComponent<ScenarioEngine>();
+    engine::LogCapture log;
+    EXPECT_TRUE(engine.Boot(ScenarioAssembly::Read(dir_.Path())));
+    EXPECT_FALSE(engine.IsBootLoading());
+    EXPECT_EQ(engine.Saves(), nullptr);
+    EXPECT_EQ(engine.Files(), nullptr);
+    EXPECT_EQ(engine.Graphics(), nullptr);
+    EXPECT_TRUE(engine.Owner().Children().empty()) << "nothing made on the engine's object";
+    EXPECT_TRUE(engine.StartNewGame());
 }
 
 }  // namespace

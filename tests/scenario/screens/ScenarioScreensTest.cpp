@@ -373,7 +373,7 @@ TEST_F(ScenarioScreensTest, TheStarterBootsFromTheDataFolderAndOpensTheTitle) {
     EXPECT_FALSE(scenarioEngine.IsBootLoading());
     auto& title = Screen<TitleScreen>("TitleScreen");
     EXPECT_TRUE(title.IsOpen());
-    EXPECT_EQ(title._startLabel, "Start");  // from the manifest
+    EXPECT_EQ(title.StartLabel(), "Start");  // from the manifest
 
     starter->SetDataFolder(kData);  // a second boot is refused
     EXPECT_EQ(booted, 1);
