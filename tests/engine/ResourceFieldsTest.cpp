@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,10 @@ struct MissingCase {
     const char* says;
     bool placeholder;  // a picture without pixels stands in
 };
+
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ResourceFieldsMissing : public ResourceFields,
                               public ::testing::WithParamInterface<MissingCase> {};
