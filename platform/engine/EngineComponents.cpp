@@ -1,83 +1,20 @@
 #include "platform/engine/EngineComponents.h"
 
 #include <array>
-#include <memory>
-#include <string>
 
 #include "platform/engine/Animator.h"
-#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/HorizontalLayoutGroup.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/ParticleEffect.h"
 #include "platform/engine/RawImage.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/Slider.h"
-#include "platform/engine/Sprite.h"
 #include "platform/engine/TextLabel.h"
 
 namespace engine {
-
-template <>
-struct FieldTraits<std::shared_ptr<const Texture>> {
-    using Prepared = std::string;
-    static bool Prepare(const nlohmann::json& v, const ReferenceResolver& refs, std::string& out,
-                        std::string& error) {
-        if (v.is_null()) {
-            out.clear();
-            return true;
-        }
-        return ResourcePathField::Prepare(v, refs, out, error);
-    }
-    static void Apply(std::shared_ptr<const Texture>& field, const std::string& path,
-                      const InstanceRefs&) {
-        Resources* r = Resources::Current();
-        if (!path.empty() && !r) Log::Error("Texture '" + path + "': no Resources to load it from");
-        field = path.empty() || !r ? nullptr : r->LoadTexture(path);
-        // A named picture that cannot be had (the line above said why) becomes a texture
-        // without pixels, which hosts draw as a placeholder rather than as a plain panel.
-        if (!field && !path.empty()) field = Texture::Create(path, 1, 1);
-    }
-};
-
-template <>
-struct FieldTraits<std::shared_ptr<const Sprite>> {
-    using Prepared = std::string;
-    static bool Prepare(const nlohmann::json& v, const ReferenceResolver& refs, std::string& out,
-                        std::string& error) {
-        return FieldTraits<std::shared_ptr<const Texture>>::Prepare(v, refs, out, error);
-    }
-    static void Apply(std::shared_ptr<const Sprite>& field, const std::string& path,
-                      const InstanceRefs& refs) {
-        std::shared_ptr<const Texture> texture;
-        FieldTraits<std::shared_ptr<const Texture>>::Apply(texture, path, refs);
-        field = texture ? Sprite::Whole(std::move(texture)) : nullptr;
-    }
-};
-
-template <>
-struct FieldTraits<std::shared_ptr<const AnimatorController>> {
-    using Prepared = std::string;
-    static bool Prepare(const nlohmann::json& v, const ReferenceResolver& refs, std::string& out,
-                        std::string& error) {
-        return FieldTraits<std::shared_ptr<const Texture>>::Prepare(v, refs, out, error);
-    }
-    static void Apply(std::shared_ptr<const AnimatorController>& field, const std::string& path,
-                      const InstanceRefs&) {
-        field = nullptr;
-        if (path.empty()) return;
-        Resources* r = Resources::Current();
-        if (!r) {
-            Log::Error("Animator controller '" + path + "': no Resources to load it from");
-            return;
-        }
-        field = AnimatorController::LoadFile(r->Root() / (path + ".json"));
-    }
-};
 
 template <>
 struct FieldTraits<size_t> : ValueField<size_t, FieldTraits<size_t>> {
