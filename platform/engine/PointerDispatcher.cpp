@@ -18,19 +18,31 @@ bool HidesFromRaycasts(const SceneObject& object) {
     return false;
 }
 
-template <typename F>
-void Walk(SceneObject& object, F& visit) {
-    if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
-    if (!visit(object)) return;
-    for (const auto& child : object.Children()) Walk(*child, visit);
+bool Empty(const Rect& r) {
+    return !(r.width > 0 && r.height > 0);
 }
 
-// Visits every live object in draw order; `visit` returns false to skip the subtree.
+template <typename F>
+void Walk(SceneObject& object, F& visit, std::optional<Rect> clip) {
+    if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+    // Below a mask a sized object wholly outside the clip goes with its subtree, as the
+    // renderer culls it: a long list's far cells cost nothing.
+    if (clip && object.Size().x != 0 && object.Size().y != 0 &&
+        Empty(RectMask::Intersect(*clip, object.WorldRect())))
+        return;
+    if (!visit(object)) return;
+    if (RectMask::Clips(object))
+        clip = clip ? RectMask::Intersect(*clip, object.WorldRect()) : object.WorldRect();
+    for (const auto& child : object.Children()) Walk(*child, visit, clip);
+}
+
+// Visits every live object in draw order, but those the RectMasks cull; `visit` returns
+// false to skip the subtree.
 template <typename F>
 void WalkDrawOrder(World& world, F visit) {
     for (const auto& scene : world.Scenes())
-        for (const auto& root : scene->Roots()) Walk(*root, visit);
-    for (const auto& root : world.SurvivorScene().Roots()) Walk(*root, visit);
+        for (const auto& root : scene->Roots()) Walk(*root, visit, std::nullopt);
+    for (const auto& root : world.SurvivorScene().Roots()) Walk(*root, visit, std::nullopt);
 }
 
 // The nearest active and enabled T at or above `object`.
@@ -47,8 +59,8 @@ T* HandlerFor(SceneObject& object) {
 Graphic* PointerDispatcher::Raycast(World& world, Vec2 point) {
     Graphic* top = nullptr;
     WalkDrawOrder(world, [&](SceneObject& o) {
-        if (HidesFromRaycasts(o)) return false;
         if (RectMask::Clips(o) && !o.WorldRect().Contains(point)) return false;
+        if (HidesFromRaycasts(o)) return false;
         for (Graphic* g : o.GetComponents<Graphic>())
             if (g->Enabled() && g->RaycastTarget() && o.WorldRect().Contains(point)) top = g;
         return true;

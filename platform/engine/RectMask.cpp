@@ -7,8 +7,10 @@
 namespace engine {
 
 bool RectMask::Clips(const SceneObject& object) {
-    for (const RectMask* m : object.GetComponents<RectMask>())
-        if (m->Enabled()) return true;
+    for (const auto& c : object.Components())
+        if (auto* m = dynamic_cast<const RectMask*>(c.get());
+            m && m->Enabled() && !m->IsDestroying())
+            return true;
     return false;
 }
 

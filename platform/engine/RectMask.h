@@ -7,9 +7,11 @@
 //   viewport.AddComponent<engine::RectMask>();   // cells scrolled out of it vanish
 //
 // Masks nest: an object is clipped to the intersection of every enabled mask at or above
-// it. A disabled mask clips nothing. Hosts draw only the clipped part of each graphic, and
-// may skip a child that has a size and lies wholly outside the clip together with its
-// subtree, so a child sticking out of a culled parent is not drawn either.
+// it. A disabled mask clips nothing. Hosts draw only the clipped part of each graphic. Below
+// a mask, an object that has a size and lies wholly outside the clip is skipped together
+// with its subtree, by the renderer and by hit tests alike, so a list of thousands of cells
+// costs about what its visible cells cost; a child sticking out of such a parent into the
+// clip is therefore neither drawn nor hit.
 // Not supported: soft edges, masks shaped by a picture, rotated rectangles.
 #include <optional>
 
