@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "platform/engine/Button.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/EngineComponents.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/RectMask.h"
 #include "platform/engine/ScrollRect.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/VirtualHost.h"
 
@@ -344,6 +347,36 @@ TEST(ScrollRect, AListThatGoesAwayMidDragLeavesThePointerSound) {
         }
         EXPECT_TRUE(list.presses.empty());
     }
+}
+
+TEST(ScrollRect, ATemplateDeclaresTheListItsViewportAndItsMask) {
+    ComponentRegistry registry;
+    RegisterEngineComponents(registry);
+    std::string error;
+    auto list = Template::Parse(R"({
+      "name": "List", "size": [680, 1000],
+      "components": [{"type": "ScrollRect", "fields": {
+        "content": "Viewport/Content", "viewport": "Viewport", "inertia": false,
+        "decelerationRate": 0.5, "scrollSensitivity": 90}}],
+      "children": [
+        {"name": "Viewport", "size": [680, 800],
+         "components": [{"type": "Image"}, {"type": "RectMask"}],
+         "children": [{"name": "Content", "size": [680, 2200]}]}]})",
+                                "List.json", registry, error);
+    ASSERT_NE(list, nullptr) << error;
+    VirtualHost host;
+    SceneObject& copy = list->Instantiate(host.GetWorld());
+    auto* scroll = copy.GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    SceneObject* content = copy.Find("Viewport/Content");
+    EXPECT_EQ(scroll->Content().Get(), content);
+    EXPECT_EQ(scroll->Viewport().Get(), copy.Find("Viewport"));
+    EXPECT_FALSE(scroll->Inertia());
+    EXPECT_FLOAT_EQ(scroll->DecelerationRate(), 0.5f);
+    EXPECT_FLOAT_EQ(scroll->ScrollSensitivity(), 90.0f);
+    EXPECT_TRUE(RectMask::Clips(*copy.Find("Viewport")));
+    // Placed before the first frame is drawn: the content's top at the viewport's (400).
+    EXPECT_FLOAT_EQ(content->LocalPosition().y, 400.0f - 1100.0f);
 }
 
 }  // namespace
