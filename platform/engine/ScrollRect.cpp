@@ -20,6 +20,8 @@ void ScrollRect::SetContent(Handle<SceneObject> content) {
     content_ = content;
     placed_ = false;
     offset_ = previous_ = velocity_ = 0.0f;
+    // Set from code between frames: in place before anything draws it.
+    if (IsActiveAndEnabled()) Place();
 }
 
 void ScrollRect::SetInertia(bool on) {

@@ -164,6 +164,16 @@ TEST(ScrollRect, PositionIsSetAndReadFromTopToBottom) {
     };
     List list;
     EXPECT_FLOAT_EQ(list.Offset(), 0.0f) << "a new list shows its top";
+    {
+        // Given its content by code between two frames, a list places it at once.
+        SceneObject& other = list.w.CreateObject("Other");
+        SceneObject& content = other.CreateChild("Content");
+        content.SetSize({400, 900});
+        other.SetSize({400, 300});
+        other.AddComponent<ScrollRect>().SetContent(content);
+        EXPECT_FLOAT_EQ(content.LocalPosition().y, 150.0f - 450.0f);
+        list.w.Destroy(other);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         list.scroll->SetNormalizedPosition(c.set);
