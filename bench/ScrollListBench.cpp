@@ -95,34 +95,31 @@ void BM_ScrollListFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollListFrame)->Arg(12)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The same list gliding on its own after a flick: no pointer work, the glide and the draw.
-void BM_ScrollListGlideFrame(benchmark::State& state) {
+// The list moved to a new place every frame, as a glide moves it, swinging from end to end;
+// with `runFrames` the World's frame runs too.
+void Glide(benchmark::State& state, bool runFrames) {
     ListScreen screen(static_cast<int>(state.range(0)));
     World& world = screen.host.GetWorld();
     app::SurfaceRenderer renderer;
     renderer.Render(world, 720, 1280);
     int frame = 0;
     for (auto _ : state) {
-        // A new position every frame, as a glide gives, alternating ends of the list.
         float t = static_cast<float>(frame++ % 600) / 600.0f;
         screen.scroll->SetNormalizedPosition(frame / 600 % 2 ? 1.0f - t : t);
-        screen.host.Step();
+        if (runFrames) screen.host.Step();
         benchmark::DoNotOptimize(renderer.Render(world, 720, 1280));
     }
 }
+
+// Gliding after a flick: no pointer work, the glide and the draw.
+void BM_ScrollListGlideFrame(benchmark::State& state) {
+    Glide(state, true);
+}
 BENCHMARK(BM_ScrollListGlideFrame)->Arg(12)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The renderer's share of a glide frame alone: the walk, the cull and the drawing.
+// The renderer's share of that frame alone: the walk, the cull and the drawing.
 void BM_ScrollListDraw(benchmark::State& state) {
-    ListScreen screen(static_cast<int>(state.range(0)));
-    World& world = screen.host.GetWorld();
-    app::SurfaceRenderer renderer;
-    renderer.Render(world, 720, 1280);
-    int frame = 0;
-    for (auto _ : state) {
-        screen.scroll->SetNormalizedPosition(static_cast<float>(frame++ % 600) / 600.0f);
-        benchmark::DoNotOptimize(renderer.Render(world, 720, 1280));
-    }
+    Glide(state, false);
 }
 BENCHMARK(BM_ScrollListDraw)->Arg(12)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
