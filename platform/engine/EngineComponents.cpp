@@ -11,6 +11,8 @@
 #include "platform/engine/InputField.h"
 #include "platform/engine/ParticleEffect.h"
 #include "platform/engine/RawImage.h"
+#include "platform/engine/RectMask.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/TextLabel.h"
 
@@ -91,6 +93,13 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup")
         .Setter("spacing", &HorizontalLayoutGroup::SetSpacing)
         .Setter("childWidth", &HorizontalLayoutGroup::SetChildWidth);
+    registry.Register<RectMask>("RectMask");
+    registry.Register<ScrollRect>("ScrollRect")
+        .Setter("content", &ScrollRect::SetContent)
+        .Setter("viewport", &ScrollRect::SetViewport)
+        .Setter("inertia", &ScrollRect::SetInertia)
+        .Setter("decelerationRate", &ScrollRect::SetDecelerationRate)
+        .Setter("scrollSensitivity", &ScrollRect::SetScrollSensitivity);
     registry.Register<Camera>("Camera")
         .Setter("referenceSize", &Camera::SetReferenceSize)
         .Setter("backgroundColor", &Camera::SetBackgroundColor);
