@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/LayoutPass.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/Time.h"
@@ -16,6 +17,7 @@ World::World(const WallClock* wallClock)
       alive_(*this),
       wallClock_(wallClock),
       pointer_(std::make_unique<PointerDispatcher>()),
+      layout_(std::make_unique<LayoutPass>()),
       survivors_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
 
 World::~World() {
@@ -237,12 +239,13 @@ void World::RunFrame(double deltaSeconds) {
         if (c && c->started_ && CanUpdate(*c)) c->Update();
     }
 
-    // 6. Late update.
+    // 6. Late update, then the layout settles on what steps 1-6 moved, resized or showed.
     step_ = FrameStep::LateUpdate;
     for (size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
         if (c && c->started_ && CanUpdate(*c)) c->LateUpdate();
     }
+    layout_->Settle();
 
     // 7. Render.
     step_ = FrameStep::Render;

@@ -16,7 +16,8 @@
 //   5. every-update observers, then Start of components not yet started, then Update of
 //      every active, enabled component (over a snapshot: what is added starts next frame,
 //      what is destroyed during the pass is skipped);
-//   6. LateUpdate of the same components;
+//   6. LateUpdate of the same components, then the layout pass (LayoutPass: layout groups
+//      and content-size fitters settle, inner objects first);
 //   7. render (a hook set by the host; nothing in headless runs);
 //   8. end of frame: end-of-frame observers and routines resume;
 //   9. objects and components whose destruction is due are freed.
@@ -47,6 +48,7 @@
 
 namespace engine {
 
+class LayoutPass;
 class PointerDispatcher;
 
 // The steps of RunFrame, numbered as in the order above; None outside a frame.
@@ -147,6 +149,7 @@ public:
 
     Input& GetInput() { return input_; }
     PointerDispatcher& Pointer() { return *pointer_; }
+    LayoutPass& Layout() { return *layout_; }
     RoutineScheduler& Routines() { return routines_; }
 
     // While a build scope lives, every component added waits for its creation hook until
@@ -192,6 +195,7 @@ private:
     RoutineScheduler routines_;
     Input input_;
     std::unique_ptr<PointerDispatcher> pointer_;
+    std::unique_ptr<LayoutPass> layout_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> survivors_;
     std::vector<Component*> registry_;
