@@ -31,6 +31,7 @@ World::~World() {
         for (auto& root : scene->roots_) TearDown(*root);
     for (auto& root : survivors_->roots_) TearDown(*root);
     pending_.clear();
+    destroyedNow_.clear();
     scenes_.clear();
     survivors_.reset();
 }
@@ -108,6 +109,24 @@ void World::Destroy(Component& component, double delaySeconds) {
     if (delaySeconds <= 0.0) component.destroying_ = true;
     pending_.push_back(
         {{}, Handle<Component>(component), clock_.seconds + std::max(0.0, delaySeconds)});
+}
+
+void World::DestroyImmediate(SceneObject& object) {
+    // Out of the tree and of any scene: also how a second call (from a destroy hook) knows.
+    if (!object.parent_ && !object.scene_) return;
+    std::unique_ptr<SceneObject> owned = object.DetachFromOwner();
+    owned->parent_ = nullptr;
+    owned->SetSceneRecursive(nullptr);
+    MarkDestroying(*owned);
+    TearDown(*owned);
+    EndHandles(*owned);
+    destroyedNow_.push_back(std::move(owned));
+}
+
+void World::EndHandles(SceneObject& object) {
+    object.life_.reset();
+    for (auto& c : object.components_) c->life_.reset();
+    for (auto& child : object.children_) EndHandles(*child);
 }
 
 void World::MarkDestroying(SceneObject& object) {
@@ -291,6 +310,7 @@ void World::FreeDueObjects() {
             }
         }
     }
+    destroyedNow_.clear();
     // Forget unloaded scenes once their roots are gone.
     std::erase_if(scenes_, [](const auto& s) { return s->unloading_ && s->roots_.empty(); });
     if (registryHoles_ > 64 && registryHoles_ * 2 > registry_.size()) {

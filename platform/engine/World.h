@@ -109,6 +109,12 @@ public:
     // `delaySeconds` later on the frame clock. An object takes its subtree with it.
     void Destroy(SceneObject& object, double delaySeconds = 0.0);
     void Destroy(Component& component, double delaySeconds = 0.0);
+    // For the rare caller that needs the name free at once (a screen rebuilt under the same
+    // name in one frame): the object and its subtree leave the tree now, their components
+    // get OnDisable and OnDestroy now, their routines and lifetime bags end, and every handle
+    // to them reads as none. The memory goes at step 9, so calling this from a hook of the
+    // object itself is safe. Not from inside a loop over the parent's children.
+    void DestroyImmediate(SceneObject& object);
 
     // Components of live, active objects in creation order.
     template <typename T>
@@ -180,6 +186,7 @@ private:
     void FreeDueObjects();
     void TearDown(SceneObject& object);
     void TearDown(Component& component);
+    static void EndHandles(SceneObject& object);
     bool CanUpdate(const Component& c) const;
 
     struct PendingDestroy {
@@ -201,6 +208,7 @@ private:
     std::vector<Component*> registry_;
     size_t registryHoles_ = 0;
     std::vector<PendingDestroy> pending_;
+    std::vector<std::unique_ptr<SceneObject>> destroyedNow_;  // freed at step 9
     std::vector<std::function<void()>> uiEvents_;
     std::function<void()> renderHook_;
     int buildDepth_ = 0;
