@@ -39,7 +39,7 @@ Vec2 GridLayoutGroup::ExtentOf(const SceneObject& child) const {
 
 GridLayoutGroup::Shape GridLayoutGroup::ShapeNow() const {
     Shape s;
-    for (const auto& child : Owner().Children()) s.count += TakesRoom(*child);
+    s.count = MeasureChildren().count;
     int columns = columns_;
     if (columns == 0) {
         const LayoutPadding& p = Padding();

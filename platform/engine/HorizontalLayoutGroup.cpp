@@ -1,8 +1,5 @@
 #include "platform/engine/HorizontalLayoutGroup.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneObject.h"
 
@@ -43,30 +40,18 @@ Vec2 HorizontalLayoutGroup::ExtentOf(const SceneObject& child) const {
     return extent;
 }
 
-float HorizontalLayoutGroup::RowWidth() const {
-    float total = 0.0f;
-    int n = 0;
-    for (const auto& child : Owner().Children()) {
-        if (!TakesRoom(*child)) continue;
-        total += ExtentOf(*child).x;
-        ++n;
-    }
-    return n > 0 ? total + spacing_ * static_cast<float>(n - 1) : 0.0f;
-}
-
 Vec2 HorizontalLayoutGroup::PreferredSize() const {
-    float height = 0.0f;
-    for (const auto& child : Owner().Children())
-        if (TakesRoom(*child)) height = std::max(height, ExtentOf(*child).y);
+    Measure m = MeasureChildren();
     const LayoutPadding& p = Padding();
-    return {p.left + p.right + RowWidth(), p.top + p.bottom + height};
+    return {p.left + p.right + m.Span(m.sum.x, spacing_), p.top + p.bottom + m.largest.y};
 }
 
 void HorizontalLayoutGroup::Arrange() {
     const LayoutPadding& p = Padding();
+    Measure m = MeasureChildren();
     float width = Owner().Size().x;
-    float left =
-        -width / 2.0f + p.left + (width - p.left - p.right - RowWidth()) * AlignmentShare().x;
+    float left = -width / 2.0f + p.left +
+                 (width - p.left - p.right - m.Span(m.sum.x, spacing_)) * AlignmentShare().x;
     for (const auto& child : Owner().Children()) {
         if (!TakesRoom(*child)) continue;
         float w = ExtentOf(*child).x;

@@ -40,7 +40,6 @@ protected:
 private:
     class ChildWatcher;
 
-    float RowWidth() const;
     void OnChildToggled();
 
     float spacing_ = 0.0f;

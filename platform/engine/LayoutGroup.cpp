@@ -1,5 +1,6 @@
 #include "platform/engine/LayoutGroup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/LayoutPass.h"
@@ -44,6 +45,18 @@ void LayoutGroup::Changed() {
 Vec2 LayoutGroup::ExtentOf(const SceneObject& child) const {
     return {child.Size().x * std::fabs(child.LocalScale().x),
             child.Size().y * std::fabs(child.LocalScale().y)};
+}
+
+LayoutGroup::Measure LayoutGroup::MeasureChildren() const {
+    Measure m;
+    for (const auto& child : Owner().Children()) {
+        if (!TakesRoom(*child)) continue;
+        Vec2 e = ExtentOf(*child);
+        m.sum = m.sum + e;
+        m.largest = {std::max(m.largest.x, e.x), std::max(m.largest.y, e.y)};
+        ++m.count;
+    }
+    return m;
 }
 
 Vec2 LayoutGroup::AlignmentShare() const {

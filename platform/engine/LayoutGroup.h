@@ -49,6 +49,18 @@ public:
 
     static bool TakesRoom(const SceneObject& child);
 
+    // Over the children that take room: their extents added up, the largest, how many.
+    struct Measure {
+        Vec2 sum{};
+        Vec2 largest{};
+        int count = 0;
+        // The sum along one axis with `spacing` between neighbours.
+        float Span(float along, float spacing) const {
+            return count > 0 ? along + spacing * static_cast<float>(count - 1) : 0.0f;
+        }
+    };
+    Measure MeasureChildren() const;
+
 protected:
     explicit LayoutGroup(TextAlignment alignment) : alignment_(alignment) {}
 

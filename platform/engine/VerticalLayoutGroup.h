@@ -33,8 +33,6 @@ protected:
     void Arrange() override;
 
 private:
-    float StackHeight() const;
-
     float spacing_ = 0.0f;
 };
 

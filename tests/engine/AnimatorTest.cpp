@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/OnceInUpdate.h"
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/CanvasGroup.h"
@@ -220,17 +221,6 @@ TEST(Animator, SizeTracksFoldAndUnfoldAndAreUndoneWhenHidden) {
     EXPECT_EQ(f.box.Size(), (Vec2{400, 120})) << "as it was before the animator wrote it";
 }
 
-// Runs `act` once, in its own Update: after the animators of the frame have run.
-class Act : public Component {
-public:
-    std::function<void()> act;
-
-protected:
-    void Update() override {
-        if (act) std::exchange(act, nullptr)();
-    }
-};
-
 TEST(Animator, TheFirstFrameDrawnIsAtTheFirstPose) {
     // A panel that fades in from 0 and slides from x = -300.
     auto fadeIn = AnimatorController::FromJson(R"({"layers": [{"states": [
@@ -283,7 +273,7 @@ TEST(Animator, TheFirstFrameDrawnIsAtTheFirstPose) {
         old.AddComponent<Animator>().SetController(fadeIn);
         host.Step(30);
         old.SetActive(false);
-        Act& act = w.CreateObject("Code").AddComponent<Act>();
+        test::OnceInUpdate& act = w.CreateObject("Code").AddComponent<test::OnceInUpdate>();
         SceneObject* panel = nullptr;
         act.act = [&] { panel = &c.open(w, &old); };
         std::vector<float> alpha, x;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "engine/OnceInUpdate.h"
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/ContentSizeFitter.h"
@@ -108,21 +109,10 @@ TEST(LayoutPass, ATabFoldedByAnimationPushesTheOthersInEveryFrameDrawn) {
     EXPECT_EQ(t.Top(*t.tabs[1]), 330);
 }
 
-// Runs `act` in its own Update, as game code that opens or changes a panel does.
-class Act : public Component {
-public:
-    std::function<void()> act;
-
-protected:
-    void Update() override {
-        if (act) std::exchange(act, nullptr)();
-    }
-};
-
 TEST(LayoutPass, WhatUpdateMakesOrChangesIsArrangedBeforeTheFrameIsDrawn) {
     VirtualHost host;
     World& world = host.GetWorld();
-    Act& act = world.CreateObject("Code").AddComponent<Act>();
+    test::OnceInUpdate& act = world.CreateObject("Code").AddComponent<test::OnceInUpdate>();
     SceneObject* panel = nullptr;
     act.act = [&] {
         // A panel made during Update: a row of two 100 wide buttons under a 50 high title.
