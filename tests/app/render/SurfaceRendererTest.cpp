@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/render/PixelOf.h"
 #include "engine/TempFolder.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
@@ -31,16 +32,8 @@ using namespace engine;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelOf(SDL_Surface* s, int x, int y) {
-    auto p =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-            static_cast<int>(p & 0xFF)};
-}
+using test::PixelOf;
+using test::Rgb;
 
 void ExpectNear(Rgb seen, Rgb want, int tolerance, const std::string& where) {
     EXPECT_NEAR(seen.r, want.r, tolerance) << where;
