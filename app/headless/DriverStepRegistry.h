@@ -66,6 +66,7 @@ enum class StepKind {
     Expect,
     ExpectText,
     ExpectNoText,
+    ExpectPage,
     ExpectNotification,
     ExpectEvent,
     Dump,

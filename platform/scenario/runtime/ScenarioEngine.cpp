@@ -16,6 +16,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/commands/CommandParser.h"
@@ -486,8 +487,9 @@ void ScenarioEngine::LateUpdate() {
 void ScenarioEngine::AdvancePage(double now) {
     if (!page_.IsOpen()) return;
     const engine::Input& input = GetWorld().GetInput();
-    // A tap that presses a button (menu, auto, skip) is the button's, not the page's.
-    if (input.PointerDown() &&
+    // A tap that presses a button (menu, auto, skip) is the button's, not the page's; while a
+    // dialog or a panel over the story is up, every tap is the panel's.
+    if (input.PointerDown() && !engine::ModalPanel::BlocksTaps(GetWorld()) &&
         !engine::PointerDispatcher::ButtonAt(GetWorld(), input.PointerPosition())) {
         if (page_.IsSending())
             page_.ShowAll(now);
