@@ -140,6 +140,10 @@ void ScenarioEngine::AddChapter(const Chapter& chapter) {
         engine::Log::Error("scenario: chapter " + chapter.url + " arrived before the boot");
         return;
     }
+    std::vector<std::string> declared;
+    ChapterManager::DeclareParameters(chapter, params_, declared);
+    for (const std::string& e : declared) engine::Log::Error(e);
+    bootErrors_.insert(bootErrors_.end(), declared.begin(), declared.end());
     std::vector<std::string> repeated;  // the chapter's own read logged these
     if (chapter.filesSheet) settings_.ReadFiles(*chapter.filesSheet, repeated);
     if (chapter.layersSheet) settings_.ReadLayers(*chapter.layersSheet, repeated);

@@ -50,7 +50,7 @@
 //   engine.SetAssetHost("https://assets.example.jp/novel");   // replaces the manifest's
 //   engine.BootFromFolder("data");
 //   engine.Saves()->LoadAutoSave();
-// Not supported: a chapter's parameter or table sheets, removing a chapter, several engines.
+// Not supported: removing a chapter, several engines.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -243,10 +243,12 @@ public:
     ChapterManager* Chapters() const { return chapters_.get(); }
     // The asset host base joined with the manifest's platform folder; empty without a host.
     const std::string& AssetRoot() const { return assetRoot_; }
-    // Adds the chapter's sheets to the script and its settings to Settings(), then rebuilds
-    // the graphic layers. A wait under way goes on. The chapter's sheet errors (a label that
-    // is taken, a jump to none) are logged and kept in BootErrors(); a sheet whose name is
-    // loaded already is left out. The ChapterManager's loads come here by themselves.
+    // Declares the chapter's parameters and tables (new ones at their defaults, or at what a
+    // load held for them; those that exist keep their values), adds the chapter's sheets to
+    // the script and its settings to Settings(), then rebuilds the graphic layers. A wait under way
+    // goes on. The chapter's sheet errors (a label that is taken, a jump to none) are logged and
+    // kept in BootErrors(); a sheet whose name is loaded already is left out. The ChapterManager's
+    // loads come here by themselves.
     void AddChapter(const Chapter& chapter);
 
 protected:

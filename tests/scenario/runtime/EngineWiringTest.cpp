@@ -374,6 +374,65 @@ TEST_F(ChapterWiring, ALoadedChaptersSheetsPlayAndItsLayersAreBuilt) {
     EXPECT_EQ(LastText(), kFirst) << "the chapter's jump back into the base story";
 }
 
+TEST_F(ChapterWiring, AChaptersParametersAreDeclaredOnJoiningAndSavedWithTheRest) {
+    Put("chapters/ch3/chapter.json", R"({"scenarioSheets": ["sheets/c.csv"],
+        "parameterSheet": "sheets/params.csv",
+        "tableSheets": ["sheets/ShellTbl.csv", {"sheet": "sheets/PhotoTbl.csv", "file": "System"}]})");
+    Put("chapters/ch3/sheets/c.csv", "Command,Arg1,Text\n*Beach,,浜辺にて\n");
+    // Money is the base story's already: it keeps its value, not this default.
+    Put("chapters/ch3/sheets/params.csv",
+        "Label,Type,Value,FileType\nShells,Int,3,Default\nSunset,Bool,false,System\n"
+        "Money,Int,999,Default\n");
+    Put("chapters/ch3/sheets/ShellTbl.csv", "Key,Found\nString,Bool\nPink,false\nWhite,true\n");
+    Put("chapters/ch3/sheets/PhotoTbl.csv", "Key,Taken\nString,Bool\nPier,false\n");
+    const std::string url = "chapters/ch3/chapter.json";
+
+    StartToSecondPage();
+    ScenarioParams& params = engine->Params();
+    ASSERT_TRUE(params.SetInt("Money", 5));
+    EXPECT_FALSE(params.Has("Shells"));
+    ASSERT_EQ(LoadChapter(url), "");
+    EXPECT_EQ(params.GetInt("Money"), 5);
+    EXPECT_EQ(params.GetInt("Shells"), 3);
+    EXPECT_EQ(params.GetBool("Sunset"), false);
+    EXPECT_EQ(params.GetBool("ShellTbl[White].Found"), true);
+    EXPECT_EQ(params.GetBool("PhotoTbl[Pier].Taken"), false);
+    EXPECT_TRUE(engine->BootErrors().empty()) << engine->BootErrors().front();
+
+    ASSERT_TRUE(params.SetInt("Shells", 7));
+    ASSERT_TRUE(params.SetBool("Sunset", true));
+    ASSERT_TRUE(params.SetBool("ShellTbl[Pink].Found", true));
+    ASSERT_TRUE(params.SetBool("PhotoTbl[Pier].Taken", true));
+    ASSERT_TRUE(engine->Saves()->SaveSlot(1));
+    ASSERT_TRUE(engine->Saves()->WriteSystemData());
+
+    // The next run loads the slot and saves again before the chapter has joined: the
+    // chapter's values wait for it and go into the new save as well.
+    Restart();
+    ASSERT_TRUE(engine->Saves()->LoadSlot(1));
+    EXPECT_FALSE(engine->Params().Has("Shells"));
+    EXPECT_EQ(engine->Params().GetInt("Money"), 5);
+    ASSERT_TRUE(engine->Saves()->SaveSlot(2));
+    ASSERT_TRUE(engine->Saves()->WriteSystemData());
+
+    Restart();
+    ASSERT_TRUE(engine->Saves()->LoadSlot(2));
+    ASSERT_EQ(LoadChapter(url), "");
+    ScenarioParams& rejoined = engine->Params();
+    EXPECT_EQ(rejoined.GetInt("Shells"), 7);
+    EXPECT_EQ(rejoined.GetBool("Sunset"), true);
+    EXPECT_EQ(rejoined.GetBool("ShellTbl[Pink].Found"), true);
+    EXPECT_EQ(rejoined.GetBool("PhotoTbl[Pier].Taken"), true);
+    EXPECT_EQ(rejoined.GetInt("Money"), 5);
+
+    // A new game: the per-save values go back to the chapter's defaults, the system ones stay.
+    engine->Page().SetTextSpeed(0.0f);
+    ASSERT_TRUE(MainGame()->StartNewGame("Start"));
+    EXPECT_EQ(rejoined.GetInt("Shells"), 3);
+    EXPECT_EQ(rejoined.GetBool("ShellTbl[Pink].Found"), false);
+    EXPECT_EQ(rejoined.GetBool("Sunset"), true);
+}
+
 TEST_F(ChapterWiring, AClashingLabelIsLoggedAndTheBaseStoryKeepsIt) {
     Put("chapters/ch2/chapter.json", R"({"scenarioSheets": ["sheets/b.csv"]})");
     Put("chapters/ch2/sheets/b.csv", "Command,Arg1,Text\n*Start,,上書きしない\n");
