@@ -83,6 +83,7 @@ void ScenarioEngine::AttachSavesAndFiles(ScenarioAssembly& assembly) {
     assembly.MakeAssetServices(GetWorld(), db, settings_);
     assetRoot_ = assembly.AssetRoot();
     files_ = assembly.TakeFiles();
+    if (loadErrorHandler_) files_->SetLoadErrorHandler(loadErrorHandler_);
     chapters_ = assembly.TakeChapters();
     chapterLoaded_ =
         chapters_->OnChapterLoaded().Subscribe([this](const std::shared_ptr<const Chapter>& c) {
@@ -107,6 +108,11 @@ void ScenarioEngine::ReleaseAssetServices() {
     assetPictures_ = false;
     files_.reset();
     assetRoot_.clear();
+}
+
+void ScenarioEngine::SetAssetLoadErrorHandler(AssetLoadErrorHandler handler) {
+    loadErrorHandler_ = std::move(handler);
+    if (files_) files_->SetLoadErrorHandler(loadErrorHandler_);
 }
 
 void ScenarioEngine::SetSoundPlayer(std::unique_ptr<SoundPlayer> player) {
@@ -430,8 +436,8 @@ double ScenarioEngine::Now() const {
 }
 
 void ScenarioEngine::ShowText(std::string_view characterLabel, std::string_view nameText,
-                              std::string_view text) {
-    backlog_.Add(characterLabel, nameText, text);
+                              std::string_view text, std::string_view voice) {
+    backlog_.Add(characterLabel, nameText, text, voice);
     MessageWindow& window = windows_.Current();
     window.SetVisible(true);
     window.SetNameText(nameText);

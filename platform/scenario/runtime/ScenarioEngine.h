@@ -83,6 +83,7 @@ class Database;
 
 namespace scenario {
 
+class AssetFile;
 class AssetFileManager;
 class ChapterManager;
 class GraphicManager;
@@ -199,9 +200,9 @@ public:
     // Frame-clock seconds, as commands time themselves.
     double Now() const;
 
-    // Shows a page in the current message window and adds it to the backlog.
-    void ShowText(std::string_view characterLabel, std::string_view nameText,
-                  std::string_view text);
+    // Shows a page in the current message window and adds it to the backlog with its voice.
+    void ShowText(std::string_view characterLabel, std::string_view nameText, std::string_view text,
+                  std::string_view voice = {});
 
     // Real seconds one step may spend once kTimedCommandsPerStep commands have run. `clock`
     // reads seconds from any start (empty: a steady clock); tests give their own.
@@ -233,6 +234,11 @@ public:
     void SetAssetHost(std::string url) { assetHost_ = std::move(url); }
     // After boot it goes to the sound manager at once.
     void SetSoundPlayer(std::unique_ptr<SoundPlayer> player);
+    // The asset files' load-error handler (see AssetFileManager). Set before the boot, it is
+    // installed on the asset files the boot makes before their first load; set later, on the
+    // present ones at once, and kept for those a later boot makes.
+    using AssetLoadErrorHandler = std::function<void(AssetFile&, std::function<void()> retry)>;
+    void SetAssetLoadErrorHandler(AssetLoadErrorHandler handler);
     // The ScreenManager of the ScenarioUi in the loaded scenes; null without one.
     ScreenManager* Screens() const;
     // Null until a folder boot made them (or the scene brought them).
@@ -329,6 +335,7 @@ private:
     std::filesystem::path dataFolder_;
     bool assetPictures_ = false;  // our graphic manager loads through files_
     std::unique_ptr<SoundPlayer> pendingPlayer_;
+    AssetLoadErrorHandler loadErrorHandler_;
     engine::Handle<ScenarioSaves> saves_;
     std::unique_ptr<AssetFileManager> files_;
     std::unique_ptr<ChapterManager> chapters_;

@@ -154,8 +154,9 @@ TEST(LocalizedTexts, StockTextsAndTheMissingIdFallback) {
     EXPECT_EQ(texts.Get("Retry"), "リトライ");
     EXPECT_EQ(texts.Get("Ok"), "OK");
     EXPECT_TRUE(texts.Has("DownloadError"));
-    // Shown as it is in the refused-save dialog: no placeholder left for the player to see.
-    EXPECT_EQ(texts.Get("UnsupportedSaveVersion"), "このセーブデータは読み込めません。");
+    // The refused-save dialog names the record's version.
+    EXPECT_EQ(texts.Format("UnsupportedSaveVersion", {3}),
+              "このセーブデータ（バージョン3）は読み込めません。");
     texts.Set("Welcome", "おかえりなさい、{0}さん");
     EXPECT_EQ(texts.Format("Welcome", {"あかり"}), "おかえりなさい、あかりさん");
 
