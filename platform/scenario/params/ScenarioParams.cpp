@@ -325,7 +325,9 @@ bool ScenarioParams::Declare(ParamDeclaration declaration, std::string& error) {
         error = "parameter " + Quoted(declaration.name) + " is declared twice";
         return false;
     }
-    ParamValue value = declaration.defaultValue;
+    ParamValue value =
+        impl_->TakeHeld(declaration.file, declaration.name, declaration.defaultValue.Type())
+            .value_or(declaration.defaultValue);
     impl_->params.push_back(Impl::Param{std::move(declaration.name), std::move(value),
                                         std::move(declaration.defaultValue), declaration.file});
     impl_->paramIndex.Add(impl_->params.size() - 1, impl_->ParamNameAt());
@@ -357,6 +359,11 @@ bool ScenarioParams::DeclareTable(ParamTable table, ParamFile file, std::string&
     entry.rowIndex.Rebuild(rows.size(),
                            [&](size_t r) -> std::string_view { return rows[r].first; });
     impl_->tableByBase.emplace_back(entry.live.BaseName(), &entry);
+    const std::string prefix = std::string(entry.live.BaseName()) + "[";
+    for (const auto& [key, defaults] : entry.defaults.Rows())
+        for (const auto& [column, value] : defaults.Cells())
+            if (auto saved = impl_->TakeHeld(file, prefix + key + "]." + column, value.Type()))
+                Impl::FindRow(entry, key)->Set(column, std::move(*saved));
     return true;
 }
 
@@ -370,29 +377,12 @@ void ScenarioParams::JoinDeclarations(ScenarioParams&& more, std::vector<std::st
             continue;
         }
         std::string error;
-        ParamDeclaration declaration{p.name, p.defaultValue, p.file};
-        if (!Declare(std::move(declaration), error)) {
-            errors.push_back(std::move(error));
-            continue;
-        }
-        Impl::Param& added = impl_->params.back();
-        if (auto saved = impl_->TakeHeld(added.file, added.name, added.value.Type()))
-            added.value = std::move(*saved);
+        if (!Declare({p.name, p.defaultValue, p.file}, error)) errors.push_back(std::move(error));
     }
     for (Impl::Table& t : more.impl_->tables) {
         if (impl_->tableByName.contains(t.defaults.Name())) continue;  // it keeps its values
         std::string error;
-        if (!DeclareTable(t.defaults, t.file, error)) {
-            errors.push_back(std::move(error));
-            continue;
-        }
-        Impl::Table& added = impl_->tables.back();
-        const std::string prefix = std::string(added.live.BaseName()) + "[";
-        for (const auto& [key, defaults] : added.defaults.Rows())
-            for (const auto& [column, value] : defaults.Cells())
-                if (auto saved =
-                        impl_->TakeHeld(added.file, prefix + key + "]." + column, value.Type()))
-                    Impl::FindRow(added, key)->Set(column, std::move(*saved));
+        if (!DeclareTable(t.defaults, t.file, error)) errors.push_back(std::move(error));
     }
 }
 

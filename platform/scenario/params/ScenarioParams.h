@@ -46,12 +46,13 @@ public:
     // False with an error text when the name is declared twice or malformed: names are
     // letters (UTF-8 ones included), digits and '_', not starting with a digit and not one
     // of the expression words true, false, and, or, not; so is a table's base name.
+    // A name (or table cell) whose saved value a Read held starts at that value when its type
+    // matches, else at its default.
     bool Declare(ParamDeclaration declaration, std::string& error);
     bool DeclareTable(ParamTable table, ParamFile file, std::string& error);
-    // A chapter joining the story: what `more` declares and this store lacks is declared,
-    // at its default or at the value a Read held for it; a parameter or table that exists
-    // keeps its value (a parameter declared again with another type or file is an error in
-    // `errors`, and the first declaration stays).
+    // A chapter joining the story: what `more` declares and this store lacks is declared; a
+    // parameter or table that exists keeps its value (a parameter declared again with another
+    // type or file is an error in `errors`, and the first declaration stays).
     void JoinDeclarations(ScenarioParams&& more, std::vector<std::string>& errors);
 
     // The name rule above. NameCharLength gives the bytes of the name character at `at`
