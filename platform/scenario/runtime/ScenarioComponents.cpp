@@ -3,6 +3,7 @@
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioStarter.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
+#include "platform/scenario/screens/ClickWaitMark.h"
 #include "platform/scenario/screens/ConfigScreen.h"
 #include "platform/scenario/screens/DownloadScreen.h"
 #include "platform/scenario/screens/DownloadWaitScreen.h"
@@ -40,6 +41,7 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Field("_btnLoad", &TitleScreen::_btnLoad)
         .Field("_btnConfig", &TitleScreen::_btnConfig)
         .Field("_btnGallery", &TitleScreen::_btnGallery)
+        .Field("_textTitle", &TitleScreen::_textTitle)
         .Field("_startLabel", &TitleScreen::_startLabel);
     registry.Register<ConfigScreen>("ConfigScreen")
         .Base<ScreenView>()
@@ -47,7 +49,11 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Field("_sliderBgm", &ConfigScreen::_sliderBgm)
         .Field("_sliderSe", &ConfigScreen::_sliderSe)
         .Field("_sliderVoice", &ConfigScreen::_sliderVoice)
-        .Field("_btnBack", &ConfigScreen::_btnBack);
+        .Field("_btnBack", &ConfigScreen::_btnBack)
+        .Field("_textTextSpeed", &ConfigScreen::_textTextSpeed)
+        .Field("_textBgm", &ConfigScreen::_textBgm)
+        .Field("_textSe", &ConfigScreen::_textSe)
+        .Field("_textVoice", &ConfigScreen::_textVoice);
     registry.Register<LoadScreen>("LoadScreen")
         .Base<ScreenView>()
         .Field("_list", &LoadScreen::_list)
@@ -83,6 +89,7 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Field("_dataFolder", &ScenarioStarter::_dataFolder);
     registry.Register<ScenarioSaves>("ScenarioSaves");
     SelectionView::RegisterType(registry);
+    ClickWaitMark::RegisterType(registry);
     if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
 }
 

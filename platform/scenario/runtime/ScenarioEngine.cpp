@@ -1,10 +1,12 @@
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/assets/AssetFileManager.h"
 #include "platform/scenario/assets/ChapterManager.h"
+#include "platform/scenario/runtime/PageSplitter.h"
 #include "platform/scenario/runtime/ScenarioAssembly.h"
 #include "platform/scenario/runtime/ScenarioServices.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ScreenManager.h"
+#include "platform/scenario/sheets/Manifest.h"
 #include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/stage/SoundManager.h"
 
@@ -36,6 +38,7 @@ ScenarioEngine::~ScenarioEngine() {
 void ScenarioEngine::Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params,
                           SettingSheets settings) {
     startLabel_.clear();
+    title_.clear();
     BuildScript(std::move(scenarioSheets), std::move(params), std::move(settings));
 }
 
@@ -50,6 +53,7 @@ bool ScenarioEngine::Boot(ScenarioAssembly assembly) {
     bootLoading_ = true;
     std::vector<std::string> errors = assembly.TakeErrors();  // Read has logged them
     startLabel_ = assembly.StartLabel();
+    title_ = assembly.GetManifest() ? assembly.GetManifest()->title : std::string();
     const bool assembled = assembly.IsAssembled();
     BootServices services = assembly.TakeServices();
     BuildScript(assembly.TakeScenarioSheets(), assembly.TakeParams(), assembly.TakeSettings());
@@ -426,7 +430,8 @@ void ScenarioEngine::ShowText(std::string_view characterLabel, std::string_view 
     window.SetVisible(true);
     window.SetNameText(nameText);
     window.SetText({});
-    page_.Begin(characterLabel, nameText, text, Now());
+    page_.Begin(characterLabel, nameText, text, Now(),
+                PageSplitter::Split(text, window.TextArea()));
     window.SetText(page_.ShownText());
     text_.OnNext(TextEvent{std::string(characterLabel), std::string(nameText), std::string(text)});
 }
@@ -483,12 +488,13 @@ void ScenarioEngine::AdvancePage(double now) {
         if (page_.IsSending())
             page_.ShowAll(now);
         else
-            page_.End();
+            page_.Advance(now);
     } else {
         page_.Update(now);
-        if (!page_.IsSending() &&
-            (skip_ || (autoMode_ && now - page_.CompletedAt() >= autoPageDelay_)))
+        if (!page_.IsSending() && skip_)
             page_.End();
+        else if (!page_.IsSending() && autoMode_ && now - page_.CompletedAt() >= autoPageDelay_)
+            page_.Advance(now);
     }
     windows_.Current().SetText(page_.ShownText());
 }

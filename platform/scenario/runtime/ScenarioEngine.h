@@ -22,8 +22,10 @@
 // ends its wait through a WaitTicket, which does nothing once the story has left that wait.
 //
 // A tap (engine::Input pointer down) while a page is sending shows it whole; on a complete
-// page it goes on. A tap on a Button is left to the button. Auto mode goes on by itself
-// AutoPageDelay() seconds after a page is complete; skip shows and ends pages at once.
+// page it goes on (to the next part of a row too long for the message window, see
+// PageSplitter; the backlog and OnText have the row once, whole). A tap on a Button is left to the
+// button. Auto mode goes on by itself AutoPageDelay() seconds after a page is complete; skip shows
+// and ends pages at once.
 //
 // A story that runs on without waiting (a loop no row of which waits) cannot freeze the game:
 // one frame's step runs at most kMaxCommandsPerStep commands, and once it has run
@@ -139,6 +141,8 @@ public:
     static void RegisterType(engine::ComponentRegistry& registry);
     // The manifest's start label; empty when booted by hand or the manifest names none.
     const std::string& StartLabel() const { return startLabel_; }
+    // The manifest's title (what the title screen shows); empty when booted by hand.
+    const std::string& Title() const { return title_; }
     const std::vector<std::string>& BootErrors() const { return bootErrors_; }
     const ScenarioScript& Script() const { return script_; }
 
@@ -295,6 +299,7 @@ private:
     std::vector<std::string> bootErrors_;
     bool bootLoading_ = true;
     std::string startLabel_;
+    std::string title_;
 
     size_t next_ = 0;                     // the command to run next
     ScenarioCommand* waiting_ = nullptr;  // the command holding the scenario

@@ -1,6 +1,7 @@
 #include "platform/scenario/screens/ConfigScreen.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/rx/Rx.h"
 
@@ -57,6 +58,14 @@ void ConfigScreen::PushToSliders() {
     push(_sliderSe, settings_.seVolume);
     push(_sliderVoice, settings_.voiceVolume);
     pushing_ = false;
+    auto show = [](const engine::Handle<engine::TextLabel>& label, std::string text) {
+        if (auto* l = label.Get(); l && l->Text() != text) l->SetText(text);
+    };
+    auto percent = [](float volume) { return std::to_string(std::lround(volume * 100.0f)) + "%"; };
+    show(_textTextSpeed, std::to_string(std::lround(settings_.textSpeed)) + "文字/秒");
+    show(_textBgm, percent(settings_.bgmVolume));
+    show(_textSe, percent(settings_.seVolume));
+    show(_textVoice, percent(settings_.voiceVolume));
 }
 
 }  // namespace scenario

@@ -7,11 +7,14 @@
 //   config.Open(&title);
 //
 // A slider moved by the player changes one value and publishes the whole settings. NaN and
-// values out of range are clamped (ConfigSettings::Clamped) before they are kept.
+// values out of range are clamped (ConfigSettings::Clamped) before they are kept. Each slider
+// may have a label beside it that shows its value: the text speed in characters a second, a
+// volume in percent.
 // Not supported: applying the values (the sound and page owners subscribe), other settings.
 #include "platform/engine/Button.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Slider.h"
+#include "platform/engine/TextLabel.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Subject.h"
 #include "platform/scenario/screens/ScreenView.h"
@@ -30,6 +33,10 @@ public:
     engine::Handle<engine::Slider> _sliderSe;
     engine::Handle<engine::Slider> _sliderVoice;
     engine::Handle<engine::Button> _btnBack;
+    engine::Handle<engine::TextLabel> _textTextSpeed;
+    engine::Handle<engine::TextLabel> _textBgm;
+    engine::Handle<engine::TextLabel> _textSe;
+    engine::Handle<engine::TextLabel> _textVoice;
 
 protected:
     void Start() override { Bind(); }

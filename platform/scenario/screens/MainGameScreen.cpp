@@ -70,11 +70,18 @@ void MainGameScreen::LateUpdate() {
     if (IsOpen()) Refresh();
 }
 
+MessageTextArea MainGameScreen::TextArea() const {
+    const engine::TextLabel* label = _textMessage.Get();
+    if (!label) return {};
+    return {label->FontSize(), label->Owner().Size()};
+}
+
 void MainGameScreen::Refresh() {
     ScenarioEngine* e = Engine();
     const ScenarioPage* page = e ? &e->Page() : nullptr;
     const bool hasText = page && page->HasText();
     const bool hasName = hasText && !page->NameText().empty();
+    if (e) e->MessageWindows().Current().SetTextArea(TextArea());
     ShowObject(_messageWindow.Get(), hasText);
     ShowObject(_nameBox.Get(), hasName);
     if (auto* label = _textMessage.Get())

@@ -7,7 +7,9 @@
 //   mainGame.ContinueFromAutoSave();     // the start screen's Continue: load, then open
 //
 // The message window shows while the page has text; the name box while the speaker has a
-// name. The texts are copied at LateUpdate, after the engine's step of the same frame.
+// name. The texts are copied at LateUpdate, after the engine's step of the same frame. The
+// message label's font size and size are the current window's text area (a page longer than
+// it goes on in parts).
 // `engine` is found in the loaded scenes on first use when a template leaves it unset.
 // Not supported: several message windows on one screen, the backlog view.
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/scenario/runtime/MessageWindow.h"
 #include "platform/scenario/screens/ScreenView.h"
 
 namespace scenario {
@@ -40,6 +43,8 @@ public:
     bool ContinueFromSlot(int slot);
     // Copies the page into the widgets (LateUpdate does it every frame).
     void Refresh();
+    // The box the page's text is drawn in (unknown without a message label).
+    MessageTextArea TextArea() const;
 
     engine::Handle<engine::SceneObject> _messageWindow;
     engine::Handle<engine::TextLabel> _textMessage;

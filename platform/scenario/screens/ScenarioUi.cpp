@@ -114,7 +114,7 @@ SystemDialog& ScenarioUi::BuildPlainDialog(engine::SceneObject& parent) {
     auto& buttonObject = box.CreateChild("Button");
     buttonObject.SetLocalPosition({0, -120});
     buttonObject.SetSize({280, 80});
-    buttonObject.AddComponent<engine::Image>().SetColor({0.93f, 0.45f, 0.6f, 1});
+    buttonObject.AddComponent<engine::Image>().SetColor({0.72f, 0.27f, 0.42f, 1});
     auto& button = buttonObject.AddComponent<engine::Button>();
     auto& buttonText = buttonObject.CreateChild("Text");
     buttonText.SetSize({280, 80});
