@@ -339,6 +339,7 @@ bool ScenarioEngine::JumpToLabel(std::string_view label) {
     triggerKept_ = false;
     selections_.Reset();
     page_.End();
+    restoredPage_ = false;
     playing_ = true;
     ended_ = false;
     jump_.OnNext(std::string(label));
@@ -392,6 +393,7 @@ void ScenarioEngine::ResetPlayState() {
     ended_ = false;
     overBudget_ = false;
     refreshPending_ = false;
+    restoredPage_ = false;
     trigger_ = false;
     triggerKept_ = false;
     page_.Reset();
@@ -410,14 +412,31 @@ double ScenarioEngine::Now() const {
 
 void ScenarioEngine::ShowText(std::string_view characterLabel, std::string_view nameText,
                               std::string_view text) {
-    backlog_.Add(characterLabel, nameText, text);
+    const bool again = std::exchange(restoredPage_, false) &&
+                       page_.CharacterLabel() == characterLabel && page_.NameText() == nameText &&
+                       page_.Text() == text;
+    if (!again) backlog_.Add(characterLabel, nameText, text);
     MessageWindow& window = windows_.Current();
     window.SetVisible(true);
     window.SetNameText(nameText);
     window.SetText({});
     page_.Begin(characterLabel, nameText, text, Now());
+    // The player read this page before the save; typing it out again would only make them wait.
+    if (again) page_.ShowAll(Now());
     window.SetText(page_.ShownText());
     text_.OnNext(TextEvent{std::string(characterLabel), std::string(nameText), std::string(text)});
+}
+
+void ScenarioEngine::RestorePage(std::string_view window, std::string_view characterLabel,
+                                 std::string_view nameText, std::string_view text) {
+    backlog_.Add(characterLabel, nameText, text);
+    MessageWindow& shown =
+        windows_.ChangeCurrent(window.empty() ? MessageWindowManager::kDefaultName : window);
+    shown.SetVisible(true);
+    shown.SetNameText(nameText);
+    shown.SetText(text);
+    page_.Restore(characterLabel, nameText, text, Now());
+    restoredPage_ = true;
 }
 
 void ScenarioEngine::SetCustomInputTrigger() {

@@ -60,6 +60,19 @@ void ScenarioPage::Complete(double now) {
     endText_.OnNext(this);
 }
 
+void ScenarioPage::Restore(std::string_view characterLabel, std::string_view nameText,
+                           std::string_view text, double now) {
+    characterLabel_.assign(characterLabel);
+    nameText_.assign(nameText);
+    text_.assign(text);
+    shownBytes_ = text_.size();
+    shownCodePoints_ = 0;
+    beganAt_ = now;
+    completedAt_ = now;
+    open_ = false;
+    complete_ = true;
+}
+
 void ScenarioPage::End() {
     if (!open_) return;
     open_ = false;

@@ -46,6 +46,10 @@ public:
     // Sends the characters due by `now`; true when the shown text changed.
     bool Update(double now);
     void ShowAll(double now);
+    // The page as a save left it: shown whole and already gone on from, without page events
+    // (it was read before).
+    void Restore(std::string_view characterLabel, std::string_view nameText, std::string_view text,
+                 double now);
     void End();
     void Reset();
 
