@@ -354,6 +354,7 @@ bool ScenarioEngine::JumpToLabel(std::string_view label) {
     triggerKept_ = false;
     selections_.Reset();
     page_.End();
+    restoredPage_ = false;
     playing_ = true;
     ended_ = false;
     jump_.OnNext(std::string(label));
@@ -407,6 +408,7 @@ void ScenarioEngine::ResetPlayState() {
     ended_ = false;
     overBudget_ = false;
     refreshPending_ = false;
+    restoredPage_ = false;
     trigger_ = false;
     triggerKept_ = false;
     page_.Reset();
@@ -425,15 +427,33 @@ double ScenarioEngine::Now() const {
 
 void ScenarioEngine::ShowText(std::string_view characterLabel, std::string_view nameText,
                               std::string_view text, std::string_view voice) {
-    backlog_.Add(characterLabel, nameText, text, voice);
+    const bool again = std::exchange(restoredPage_, false) &&
+                       page_.CharacterLabel() == characterLabel && page_.NameText() == nameText &&
+                       page_.Text() == text;
+    if (!again) backlog_.Add(characterLabel, nameText, text, voice);
     MessageWindow& window = windows_.Current();
     window.SetVisible(true);
     window.SetNameText(nameText);
     window.SetText({});
     page_.Begin(characterLabel, nameText, text, Now(),
                 PageSplitter::Split(text, window.TextArea()));
+    // The player read this page before the save; typing it out again would only make them wait.
+    if (again) page_.ShowAll(Now());
     window.SetText(page_.ShownText());
     text_.OnNext(TextEvent{std::string(characterLabel), std::string(nameText), std::string(text)});
+}
+
+void ScenarioEngine::RestorePage(std::string_view window, std::string_view characterLabel,
+                                 std::string_view nameText, std::string_view text) {
+    backlog_.Add(characterLabel, nameText, text);
+    MessageWindow& shown =
+        windows_.ChangeCurrent(window.empty() ? MessageWindowManager::kDefaultName : window);
+    shown.SetVisible(true);
+    shown.SetNameText(nameText);
+    page_.Restore(characterLabel, nameText, text, Now(),
+                  PageSplitter::Split(text, shown.TextArea()));
+    shown.SetText(page_.ShownText());
+    restoredPage_ = true;
 }
 
 void ScenarioEngine::SetCustomInputTrigger() {

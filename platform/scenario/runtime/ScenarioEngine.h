@@ -200,6 +200,7 @@ public:
     const ScenarioPage& Page() const { return page_; }
     ScenarioBacklog& Backlog() { return backlog_; }
     MessageWindowManager& MessageWindows() { return windows_; }
+    const MessageWindowManager& MessageWindows() const { return windows_; }
     SelectionManager& Selections() { return selections_; }
     const SelectionManager& Selections() const { return selections_; }
     // Frame-clock seconds, as commands time themselves.
@@ -208,6 +209,11 @@ public:
     // Shows a page in the current message window and adds it to the backlog with its voice.
     void ShowText(std::string_view characterLabel, std::string_view nameText, std::string_view text,
                   std::string_view voice = {});
+    // The page a save showed, back in the window of that name, whole and in the backlog (after
+    // ResumeAt). When the story's first page is that same one (the save was made on it), it
+    // shows whole at once and is not added to the backlog again.
+    void RestorePage(std::string_view window, std::string_view characterLabel,
+                     std::string_view nameText, std::string_view text);
 
     // Real seconds one step may spend once kTimedCommandsPerStep commands have run. `clock`
     // reads seconds from any start (empty: a steady clock); tests give their own.
@@ -320,6 +326,7 @@ private:
     std::function<double()> stepClock_;
     bool overBudget_ = false;      // the last step stopped for the budget, not for a wait
     bool refreshPending_ = false;  // an auto-save refresh asked for during this step
+    bool restoredPage_ = false;    // the page is a save's, and no page has been shown since
 
     ScenarioPage page_;
     ScenarioBacklog backlog_;

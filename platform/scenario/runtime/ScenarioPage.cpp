@@ -92,6 +92,22 @@ void ScenarioPage::Advance(double now) {
         BeginPart(part_ + 1, now);
 }
 
+void ScenarioPage::Restore(std::string_view characterLabel, std::string_view nameText,
+                           std::string_view text, double now, std::vector<Part> parts) {
+    characterLabel_.assign(characterLabel);
+    nameText_.assign(nameText);
+    text_.assign(text);
+    if (parts.empty() || !PartsCover(parts, text_.size())) parts = {Part{0, text_.size()}};
+    parts_ = std::move(parts);
+    part_ = parts_.size() - 1;
+    shownBytes_ = PartText().size();
+    shownCodePoints_ = 0;
+    beganAt_ = now;
+    completedAt_ = now;
+    open_ = false;
+    complete_ = true;
+}
+
 void ScenarioPage::End() {
     if (!open_) return;
     open_ = false;

@@ -67,6 +67,10 @@ public:
     void ShowAll(double now);
     // On to the next part, or End() after the last one.
     void Advance(double now);
+    // The page as a save left it: its last part shown whole and already gone on from, without
+    // page events (it was read before). `parts` as for Begin.
+    void Restore(std::string_view characterLabel, std::string_view nameText, std::string_view text,
+                 double now, std::vector<Part> parts = {});
     void End();
     void Reset();
 

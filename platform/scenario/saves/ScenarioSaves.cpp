@@ -12,6 +12,7 @@
 #include "platform/scenario/saves/SaveByteReader.h"
 #include "platform/scenario/saves/SaveByteWriter.h"
 #include "platform/scenario/saves/SaveDataParticipant.h"
+#include "platform/scenario/saves/StageCapture.h"
 
 namespace scenario {
 
@@ -123,6 +124,7 @@ SaveRecord ScenarioSaves::Capture() const {
             engine::Log::Error("saves: two participants use the key \"" + key +
                                "\"; the second is not saved");
     }
+    record.stage = StageCapture::Take(*engine);
     record.savedAt = GetWorld().Now();
     return record;
 }
@@ -186,7 +188,9 @@ bool ScenarioSaves::Load(const SaveRecord& record) {
         return false;
     }
     engine->ResumeAt(place);
-    // After the resume: its Clear resets the managers, whose state the records then restore.
+    // After the resume: its Clear resets the managers, whose state the stage and the records
+    // then restore.
+    StageCapture::Restore(*engine, record.stage);
     for (SaveDataParticipant* participant : GetWorld().FindObjectsOfType<SaveDataParticipant>()) {
         std::string key = participant->SaveDataKey();
         auto found = record.participants.find(key);

@@ -1,8 +1,8 @@
 #pragma once
 // The game's saves around one scenario engine: numbered slots and the auto-save of the
-// present state (place, per-save parameters, the records of the save-data participants),
-// and the system data kept across saves (system parameters, the gallery of event pictures
-// seen, the auto-save-on-quit switch).
+// present state (place, per-save parameters, the records of the save-data participants, the
+// stage on show: see StageCapture), and the system data kept across saves (system
+// parameters, the gallery of event pictures seen, the auto-save-on-quit switch).
 //
 //   auto& saves = engineObject.AddComponent<scenario::ScenarioSaves>();
 //   saves.Open(engine, db);                 // or Open(engine): PersistentData's database
