@@ -31,9 +31,9 @@
 #include "platform/scenario/assets/ChapterManager.h"
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
-#include "platform/scenario/runtime/ScenarioStarter.h"
 #include "platform/scenario/runtime/StoryEndHandler.h"
 #include "platform/scenario/runtime/StoryEntry.h"
+#include "platform/scenario/runtime/ScenarioStarter.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ConfigScreen.h"
 #include "platform/scenario/screens/DownloadScreen.h"
@@ -231,6 +231,59 @@ TEST_F(EngineWiring, ContinueAfterARestartResumesTheAutoSave) {
     EXPECT_EQ(LastText(), kSecond);
 }
 
+// The last page of a branch tapped away: the title comes back, the stage is gone, and a new
+// game can be started from it.
+TEST_F(EngineWiring, TheEndOfTheStoryGoesBackToTheTitle) {
+    StartToSecondPage();
+    ASSERT_TRUE(engine->JumpToLabel("Day1NoStamina"));
+    host_->Step();
+    ASSERT_EQ(LastText(), "スタミナが回復したら、また続きを読みにきてね。");
+    ASSERT_FALSE(engine->Graphics()->DrawnPictures().empty());
+    Tap();
+    EXPECT_TRUE(Title()->IsOpen());
+    EXPECT_FALSE(MainGame()->IsOpen());
+    EXPECT_FALSE(engine->IsPlaying());
+    EXPECT_TRUE(engine->Graphics()->DrawnPictures().empty());
+    EXPECT_FALSE(engine->Page().HasText());
+
+    texts.clear();
+    ASSERT_TRUE(Title()->_btnStart->Press());
+    host_->Step(2);
+    EXPECT_EQ(texts, std::vector<std::string>{kFirst});
+    EXPECT_TRUE(MainGame()->IsOpen());
+}
+
+class OwnEnding : public engine::Component, public StoryEndHandler {
+public:
+    int ends = 0;
+    void OnStoryEnd(ScenarioEngine& engine) override {
+        ++ends;
+        EXPECT_TRUE(engine.IsEnded());
+    }
+};
+
+// A scene with its own ending keeps the player where the handler puts them.
+TEST_F(EngineWiring, ASceneThatTakesTheEndItselfOverridesTheTitle) {
+    auto& ending = host_->GetWorld().CreateObject("Ending").AddComponent<OwnEnding>();
+    StartToSecondPage();
+    ASSERT_TRUE(engine->JumpToLabel("Day1NoStamina"));
+    host_->Step();
+    Tap();
+    host_->Step();
+    EXPECT_EQ(ending.ends, 1);
+    EXPECT_FALSE(Title()->IsOpen());
+    EXPECT_TRUE(MainGame()->IsOpen());
+    EXPECT_TRUE(engine->IsEnded());
+
+    // Gone from the scene, the stock end serves again.
+    host_->GetWorld().Destroy(ending.Owner());
+    host_->Step();
+    StoryEntry::StartNewGame(*engine, "Day1NoStamina");
+    host_->Step();
+    Tap();
+    EXPECT_TRUE(Title()->IsOpen());
+}
+
 TEST_F(EngineWiring, TheMainGameContinuesFromTheAutoSaveOrASlotInOneCall) {
     StartToSecondPage();
     const ScenarioPlace second = engine->CurrentPlace();
@@ -305,58 +358,6 @@ TEST_F(EngineWiring, ALoadErrorHandlerSetBeforeTheBootHearsTheFirstFailedLoad) {
     AssetFile* file = engine->Files()->Find(failed[0]);
     ASSERT_TRUE(file);
     EXPECT_TRUE(RunUntilReal([&] { return file->State() == AssetFile::LoadState::Loaded; }));
-
-// The last page of a branch tapped away: the title comes back, the stage is gone, and a new
-// game can be started from it.
-TEST_F(EngineWiring, TheEndOfTheStoryGoesBackToTheTitle) {
-    StartToSecondPage();
-    ASSERT_TRUE(engine->JumpToLabel("Day1NoStamina"));
-    host_->Step();
-    ASSERT_EQ(LastText(), "スタミナが回復したら、また続きを読みにきてね。");
-    ASSERT_FALSE(engine->Graphics()->DrawnPictures().empty());
-    Tap();
-    EXPECT_TRUE(Title()->IsOpen());
-    EXPECT_FALSE(MainGame()->IsOpen());
-    EXPECT_FALSE(engine->IsPlaying());
-    EXPECT_TRUE(engine->Graphics()->DrawnPictures().empty());
-    EXPECT_FALSE(engine->Page().HasText());
-
-    texts.clear();
-    ASSERT_TRUE(Title()->_btnStart->Press());
-    host_->Step(2);
-    EXPECT_EQ(texts, std::vector<std::string>{kFirst});
-    EXPECT_TRUE(MainGame()->IsOpen());
-}
-
-class OwnEnding : public engine::Component, public StoryEndHandler {
-public:
-    int ends = 0;
-    void OnStoryEnd(ScenarioEngine& engine) override {
-        ++ends;
-        EXPECT_TRUE(engine.IsEnded());
-    }
-};
-
-// A scene with its own ending keeps the player where the handler puts them.
-TEST_F(EngineWiring, ASceneThatTakesTheEndItselfOverridesTheTitle) {
-    auto& ending = host_->GetWorld().CreateObject("Ending").AddComponent<OwnEnding>();
-    StartToSecondPage();
-    ASSERT_TRUE(engine->JumpToLabel("Day1NoStamina"));
-    host_->Step();
-    Tap();
-    host_->Step();
-    EXPECT_EQ(ending.ends, 1);
-    EXPECT_FALSE(Title()->IsOpen());
-    EXPECT_TRUE(MainGame()->IsOpen());
-    EXPECT_TRUE(engine->IsEnded());
-
-    // Gone from the scene, the stock end serves again.
-    host_->GetWorld().Destroy(ending.Owner());
-    host_->Step();
-    StoryEntry::StartNewGame(*engine, "Day1NoStamina");
-    host_->Step();
-    Tap();
-    EXPECT_TRUE(Title()->IsOpen());
 }
 
 TEST_F(EngineWiring, ARefusedSaveShowsTheDialogInJapaneseAndChangesNothing) {
