@@ -138,6 +138,10 @@ void World::MarkDestroying(SceneObject& object) {
 void World::Register(Component& component) {
     component.registryIndex_ = registry_.size();
     registry_.push_back(&component);
+    if (component.frameHooks_) {
+        component.frameIndex_ = frameList_.size();
+        frameList_.push_back(&component);
+    }
     if (buildDepth_ > 0)
         built_.emplace_back(component);
     else
@@ -245,23 +249,23 @@ void World::RunFrame(double deltaSeconds) {
     // 5. Start, then Update, over the components that existed when the step began.
     step_ = FrameStep::Update;
     Scheduler().RunUpdate();
-    size_t n = registry_.size();
+    size_t n = frameList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
+        Component* c = frameList_[i];
         if (c && !c->started_ && CanUpdate(*c)) {
             c->started_ = true;
             c->Start();
         }
     }
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
+        Component* c = frameList_[i];
         if (c && c->started_ && CanUpdate(*c)) c->Update();
     }
 
     // 6. Late update, then the layout settles on what steps 1-6 moved, resized or showed.
     step_ = FrameStep::LateUpdate;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
+        Component* c = frameList_[i];
         if (c && c->started_ && CanUpdate(*c)) c->LateUpdate();
     }
     layout_->Settle();
@@ -318,6 +322,11 @@ void World::FreeDueObjects() {
         for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
         registryHoles_ = 0;
     }
+    if (frameHoles_ > 64 && frameHoles_ * 2 > frameList_.size()) {
+        std::erase(frameList_, nullptr);
+        for (size_t i = 0; i < frameList_.size(); ++i) frameList_[i]->frameIndex_ = i;
+        frameHoles_ = 0;
+    }
 }
 
 void World::TearDown(SceneObject& object) {
@@ -334,6 +343,11 @@ void World::TearDown(Component& c) {
     registry_[c.registryIndex_] = nullptr;
     c.registryIndex_ = SIZE_MAX;
     ++registryHoles_;
+    if (c.frameIndex_ != SIZE_MAX) {
+        frameList_[c.frameIndex_] = nullptr;
+        c.frameIndex_ = SIZE_MAX;
+        ++frameHoles_;
+    }
 }
 
 }  // namespace engine
