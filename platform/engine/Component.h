@@ -116,8 +116,10 @@ private:
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not since
     bool started_ = false;
     bool frameHooks_ = true;  // visited by the frame's Start, Update and LateUpdate loops
-    size_t registryIndex_ = SIZE_MAX;
-    size_t frameIndex_ = SIZE_MAX;
+    // Places in the World's lists; kNotListed once torn down (32 bits keep the object small).
+    static constexpr uint32_t kNotListed = UINT32_MAX;
+    uint32_t registryIndex_ = kNotListed;
+    uint32_t frameIndex_ = kNotListed;
     rx::CompositeDisposable disposables_;
 };
 

@@ -136,10 +136,10 @@ void World::MarkDestroying(SceneObject& object) {
 }
 
 void World::Register(Component& component) {
-    component.registryIndex_ = registry_.size();
+    component.registryIndex_ = static_cast<uint32_t>(registry_.size());
     registry_.push_back(&component);
     if (component.frameHooks_) {
-        component.frameIndex_ = frameList_.size();
+        component.frameIndex_ = static_cast<uint32_t>(frameList_.size());
         frameList_.push_back(&component);
     }
     if (buildDepth_ > 0)
@@ -319,12 +319,12 @@ void World::FreeDueObjects() {
     std::erase_if(scenes_, [](const auto& s) { return s->unloading_ && s->roots_.empty(); });
     if (registryHoles_ > 64 && registryHoles_ * 2 > registry_.size()) {
         std::erase(registry_, nullptr);
-        for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+        for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = static_cast<uint32_t>(i);
         registryHoles_ = 0;
     }
     if (frameHoles_ > 64 && frameHoles_ * 2 > frameList_.size()) {
         std::erase(frameList_, nullptr);
-        for (size_t i = 0; i < frameList_.size(); ++i) frameList_[i]->frameIndex_ = i;
+        for (size_t i = 0; i < frameList_.size(); ++i) frameList_[i]->frameIndex_ = static_cast<uint32_t>(i);
         frameHoles_ = 0;
     }
 }
@@ -335,17 +335,17 @@ void World::TearDown(SceneObject& object) {
 }
 
 void World::TearDown(Component& c) {
-    if (c.registryIndex_ == SIZE_MAX) return;  // already torn down
+    if (c.registryIndex_ == Component::kNotListed) return;  // already torn down
     DeactivateComponent(c);
     if (c.awoken_) c.OnDestroy();
     routines_.StopAll(c);
     c.disposables_.Dispose();
     registry_[c.registryIndex_] = nullptr;
-    c.registryIndex_ = SIZE_MAX;
+    c.registryIndex_ = Component::kNotListed;
     ++registryHoles_;
-    if (c.frameIndex_ != SIZE_MAX) {
+    if (c.frameIndex_ != Component::kNotListed) {
         frameList_[c.frameIndex_] = nullptr;
-        c.frameIndex_ = SIZE_MAX;
+        c.frameIndex_ = Component::kNotListed;
         ++frameHoles_;
     }
 }
