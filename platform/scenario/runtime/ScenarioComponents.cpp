@@ -9,6 +9,7 @@
 #include "platform/scenario/screens/GalleryScreen.h"
 #include "platform/scenario/screens/LoadScreen.h"
 #include "platform/scenario/screens/MainGameScreen.h"
+#include "platform/scenario/screens/QuickMenu.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "platform/scenario/screens/ScreenView.h"
@@ -83,6 +84,7 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Field("_dataFolder", &ScenarioStarter::_dataFolder);
     registry.Register<ScenarioSaves>("ScenarioSaves");
     SelectionView::RegisterType(registry);
+    QuickMenu::RegisterType(registry);
     if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
 }
 

@@ -18,9 +18,12 @@
 // refused with the error id "UnsupportedSaveVersion" on OnSaveError, and the game stays
 // as it was. The pause hook (going to the background) writes the system data, and the
 // auto-save when the switch is on. The config screen's settings are kept with the system
-// data too (under the reserved participant key kConfigKey). Not supported: several engines,
+// data too (under the reserved participant key kConfigKey), and so are the engine's read-text
+// marks (kReadTextKey; written with the system data and every kReadTextMarksPerWrite new
+// marks, so a new game keeps them). Not supported: several engines,
 // saving while the engine boots; the database must outlive this component or be let go with
 // Close() first.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +53,8 @@ class ScenarioSaves : public engine::Component {
 public:
     static constexpr std::string_view kUnsupportedSaveVersion = "UnsupportedSaveVersion";
     static constexpr std::string_view kConfigKey = "ScenarioConfig";
+    static constexpr std::string_view kReadTextKey = "ScenarioReadText";
+    static constexpr uint64_t kReadTextMarksPerWrite = 10;
     // A save did not reach the file (full or read-only disk, I/O error); the next tries again.
     static constexpr std::string_view kSavingUnavailable = "SavingUnavailable";
     // The file is read-only or could not be had: nothing is saved this run.
@@ -115,6 +120,7 @@ private:
     bool Refuse(const SaveResult<T>& result, std::string_view where);
     void ReportError(std::string detail);
     void ApplySystemParams();
+    void LoadReadText(ScenarioEngine& engine);
     void WriteOnLeave();
     // Counts a save that did not reach the file and tells the player once per outage.
     bool Written(bool ok, std::string_view what);
@@ -129,6 +135,7 @@ private:
     std::vector<SaveError> notices_;
     const engine::Database* noticed_ = nullptr;
     int failedWrites_ = 0;
+    uint64_t readTextWritten_ = 0;  // ReadTextLog::Changes() at the last write
     bool savingOffTold_ = false;
 };
 

@@ -5,10 +5,11 @@
 //   mainGame.StartNewGame("Start");      // opens the screen, per-save parameters reset
 //   mainGame.JumpTo("Chapter2");         // keeps the state
 //
-// The message window shows while the page has text; the name box while the speaker has a
-// name. The texts are copied at LateUpdate, after the engine's step of the same frame.
-// `engine` is found in the loaded scenes on first use when a template leaves it unset.
-// Not supported: several message windows on one screen, the backlog view.
+// The message window shows while the page has text and the window is not hidden (the player
+// looking at the picture); the name box while the speaker has a name. The texts are copied at
+// LateUpdate, after the engine's step of the same frame. `engine` is found in the loaded scenes on
+// first use when a template leaves it unset. Not supported: several message windows on one screen,
+// the backlog view.
 #include <string_view>
 
 #include "platform/engine/Handle.h"
@@ -32,6 +33,8 @@ public:
     bool JumpTo(std::string_view label);
     // Copies the page into the widgets (LateUpdate does it every frame).
     void Refresh();
+    bool IsWindowHidden() const { return windowHidden_; }
+    void SetWindowHidden(bool hidden);
 
     engine::Handle<engine::SceneObject> _messageWindow;
     engine::Handle<engine::TextLabel> _textMessage;
@@ -44,6 +47,7 @@ protected:
 
 private:
     engine::Handle<ScenarioEngine> engine_;
+    bool windowHidden_ = false;
 };
 
 }  // namespace scenario
