@@ -1,10 +1,10 @@
 #pragma once
 // Turns the window's SDL events into what the World understands: the left mouse button as
 // the primary pointer (window points → drawable pixels → world through the main Camera),
-// the right button as the secondary tap, Enter, Space, Escape and Control as the reader's
-// keys (while no InputField takes typing), committed IME text, backspace and enter for the
-// focused InputField, minimise and focus loss into the pause hook, and the close button into
-// a quit request.
+// the right button as the secondary tap, the wheel (notches, at the mouse), Enter, Space,
+// Escape and Control as the reader's keys (while no InputField takes typing), committed IME
+// text, backspace and enter for the focused InputField, minimise and focus loss into the
+// pause hook, and the close button into a quit request.
 //
 //   app::DesktopEvents events(world);
 //   events.SetWindowSize({720, 1280}, {1440, 2560});   // points, and pixels on high DPI
@@ -19,7 +19,8 @@
 // while the window is minimised, hidden or without focus, once per change.
 // Keys held when the window loses focus are let go.
 // Not supported: touch events (SDL's mouse emulation stands in), the middle button, the
-// wheel, hover, keyboard navigation, showing the composition inside the field.
+// wheel's sideways turns, hover, keyboard navigation, showing the composition inside the
+// field.
 #include <string>
 
 #include "platform/engine/Handle.h"

@@ -4,6 +4,7 @@
 #include "app/headless/InputSteps.h"
 #include "app/headless/OutputSteps.h"
 #include "app/headless/ReaderSteps.h"
+#include "app/headless/PointerSteps.h"
 #include "app/headless/StorySteps.h"
 #include "app/headless/TimeSteps.h"
 
@@ -41,6 +42,7 @@ void RegisterBuiltInDriverSteps(DriverStepRegistry& registry) {
     TimeSteps::Register(registry);
     InputSteps::Register(registry);
     ReaderSteps::Register(registry);
+    PointerSteps::Register(registry);
     StorySteps::Register(registry);
     ExpectSteps::Register(registry);
     OutputSteps::Register(registry);

@@ -1,5 +1,7 @@
 #include "platform/engine/Input.h"
 
+#include <cmath>
+
 namespace engine {
 
 void Input::Feed(bool held, Vec2 position) {
@@ -23,6 +25,12 @@ void Input::FeedSecondaryTap() {
     rawSecondary_ = true;
 }
 
+void Input::FeedWheel(float notches, Vec2 position) {
+    if (!std::isfinite(notches)) return;
+    rawWheel_ += notches;
+    rawWheelPosition_ = position;
+}
+
 void Input::Latch() {
     for (KeyState& k : keys_) {
         // A key pressed and let go between two frames still went down once.
@@ -39,6 +47,9 @@ void Input::Latch() {
     down_ = held_ && !wasHeld;
     up_ = !held_ && wasHeld;
     position_ = rawPosition_;
+    wheel_ = rawWheel_;
+    wheelPosition_ = rawWheelPosition_;
+    rawWheel_ = 0.0f;
 }
 
 }  // namespace engine

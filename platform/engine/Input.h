@@ -5,7 +5,8 @@
 //
 // The host reports the raw state whenever it knows it (Feed, FeedKey); step 1 of the frame
 // latches it, so "went down this frame" holds for exactly one frame even when the press and
-// the release both happen between two frames.
+// the release both happen between two frames. The mouse wheel is summed between two frames
+// and seen for one.
 #include <array>
 #include <cstddef>
 
@@ -25,6 +26,9 @@ public:
     void FeedKey(Key key, bool held);
     // Host side: the secondary button was pressed.
     void FeedSecondaryTap();
+    // Host side: the wheel turned by `notches` (positive away from the player) with the
+    // pointer at `position`; the pointer's own state is left alone.
+    void FeedWheel(float notches, Vec2 position);
     void Latch();  // step 1
 
     bool PointerDown() const { return down_; }  // went down this frame
@@ -34,6 +38,8 @@ public:
     bool KeyDown(Key key) const { return keys_[Index(key)].down; }  // went down this frame
     bool KeyHeld(Key key) const { return keys_[Index(key)].held; }
     bool SecondaryDown() const { return secondaryDown_; }  // pressed this frame
+    float WheelNotches() const { return wheel_; }  // turned this frame
+    Vec2 WheelPosition() const { return wheelPosition_; }
 
 private:
     struct KeyState {
@@ -54,6 +60,10 @@ private:
     bool down_ = false;
     bool up_ = false;
     Vec2 position_{};
+    float rawWheel_ = 0.0f;
+    Vec2 rawWheelPosition_{};
+    float wheel_ = 0.0f;
+    Vec2 wheelPosition_{};
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ void CommandText::DoCommand(ScenarioEngine& engine) {
             engine::Log::Error(ToErrorString("no sound manager to play the voice with"));
     }
     if (Row().Text().empty()) return;
-    engine.ShowText(CharacterLabel(), nameText_, Row().Text());
+    engine.ShowText(CharacterLabel(), nameText_, Row().Text(), Row().Voice());
 }
 
 bool CommandText::Wait(ScenarioEngine& engine) {

@@ -15,6 +15,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/commands/CommandParser.h"
@@ -68,6 +69,7 @@ void ScenarioEngine::AttachServices(BootServices services) {
     const bool newFiles = services.Files() != nullptr;
     if (newFiles) chapterLoaded_.Dispose();  // the old chapters go with the old files
     services_.Adopt(std::move(services));
+    if (newFiles && loadErrorHandler_) Files()->SetLoadErrorHandler(loadErrorHandler_);
     if (newFiles && Chapters())
         chapterLoaded_ = Chapters()->OnChapterLoaded().Subscribe(
             [this](const std::shared_ptr<const Chapter>& c) {
@@ -94,6 +96,11 @@ void ScenarioEngine::SetDatabase(engine::Database* db) {
 void ScenarioEngine::LetGoOfDatabase() {
     chapterLoaded_.Dispose();
     services_.LetGoOfDatabase();
+}
+
+void ScenarioEngine::SetAssetLoadErrorHandler(AssetLoadErrorHandler handler) {
+    loadErrorHandler_ = std::move(handler);
+    if (AssetFileManager* files = Files()) files->SetLoadErrorHandler(loadErrorHandler_);
 }
 
 void ScenarioEngine::SetSoundPlayer(std::unique_ptr<SoundPlayer> player) {
@@ -128,6 +135,10 @@ void ScenarioEngine::AddChapter(const Chapter& chapter) {
         engine::Log::Error("scenario: chapter " + chapter.url + " arrived before the boot");
         return;
     }
+    std::vector<std::string> declared;
+    ChapterManager::DeclareParameters(chapter, params_, declared);
+    for (const std::string& e : declared) engine::Log::Error(e);
+    bootErrors_.insert(bootErrors_.end(), declared.begin(), declared.end());
     std::vector<std::string> repeated;  // the chapter's own read logged these
     if (chapter.filesSheet) settings_.ReadFiles(*chapter.filesSheet, repeated);
     if (chapter.layersSheet) settings_.ReadLayers(*chapter.layersSheet, repeated);
@@ -441,11 +452,11 @@ void ScenarioEngine::MarkPageRead() {
 }
 
 void ScenarioEngine::ShowText(std::string_view characterLabel, std::string_view nameText,
-                              std::string_view text) {
+                              std::string_view text, std::string_view voice) {
     // A page shown by another way than a text row is keyed by the row running it.
     if (running_ && (!pageKey_ || *pageKey_ != PageKeyOf(running_->Row())))
         EnterPage(running_->Row());
-    backlog_.Add(characterLabel, nameText, text);
+    backlog_.Add(characterLabel, nameText, text, voice);
     MessageWindow& window = windows_.Current();
     window.SetVisible(true);
     window.SetNameText(nameText);
@@ -500,10 +511,13 @@ void ScenarioEngine::LateUpdate() {
 void ScenarioEngine::AdvancePage(double now) {
     if (!page_.IsOpen()) return;
     const engine::Input& input = GetWorld().GetInput();
-    // A tap that presses a button (menu, auto, skip) is the button's, not the page's.
-    const bool tapped = (input.PointerDown() && !engine::PointerDispatcher::ButtonAt(
-                                                    GetWorld(), input.PointerPosition())) ||
-                        input.KeyDown(engine::Key::Return) || input.KeyDown(engine::Key::Space);
+    // A tap that presses a button (menu, auto, skip) is the button's, not the page's; while a
+    // dialog or a panel over the story is up, every tap and key is the panel's.
+    const bool tapped =
+        !engine::ModalPanel::BlocksTaps(GetWorld()) &&
+        ((input.PointerDown() &&
+          !engine::PointerDispatcher::ButtonAt(GetWorld(), input.PointerPosition())) ||
+         input.KeyDown(engine::Key::Return) || input.KeyDown(engine::Key::Space));
     if (IsSkip()) {
         page_.ShowAll(now);
         page_.End();

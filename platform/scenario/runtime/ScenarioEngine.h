@@ -56,7 +56,7 @@
 //   engine.SetAssetHost("https://assets.example.jp/novel");   // replaces the manifest's
 //   engine.BootFromFolder("data");
 //   engine.Saves()->LoadAutoSave();
-// Not supported: a chapter's parameter or table sheets, removing a chapter, several engines.
+// Not supported: removing a chapter, several engines.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -92,6 +92,7 @@ class Database;
 
 namespace scenario {
 
+class AssetFile;
 class AssetFileManager;
 class ChapterManager;
 class GraphicManager;
@@ -225,9 +226,9 @@ public:
     // Frame-clock seconds, as commands time themselves.
     double Now() const;
 
-    // Shows a page in the current message window and adds it to the backlog.
-    void ShowText(std::string_view characterLabel, std::string_view nameText,
-                  std::string_view text);
+    // Shows a page in the current message window and adds it to the backlog with its voice.
+    void ShowText(std::string_view characterLabel, std::string_view nameText, std::string_view text,
+                  std::string_view voice = {});
 
     // Real seconds one step may spend once kTimedCommandsPerStep commands have run. `clock`
     // reads seconds from any start (empty: a steady clock); tests give their own.
@@ -262,6 +263,11 @@ public:
     void SetAssetHost(std::string url) { assetHost_ = std::move(url); }
     // After boot it goes to the sound manager at once; before, it waits for the boot.
     void SetSoundPlayer(std::unique_ptr<SoundPlayer> player);
+    // The asset files' load-error handler (see AssetFileManager). Set before the boot, it is
+    // installed on the asset files the boot makes before their first load; set later, on the
+    // present ones at once, and kept for those a later boot makes.
+    using AssetLoadErrorHandler = std::function<void(AssetFile&, std::function<void()> retry)>;
+    void SetAssetLoadErrorHandler(AssetLoadErrorHandler handler);
     // The screens the story's entries open and close (the main game, the title); set by the
     // one wiring point (ScenarioStarter). Null until then.
     ScreenManager* Screens() const;
@@ -274,10 +280,12 @@ public:
     ChapterManager* Chapters() const { return services_.Chapters(); }
     // The asset host base joined with the manifest's platform folder; empty without a host.
     const std::string& AssetRoot() const { return services_.AssetRoot(); }
-    // Adds the chapter's sheets to the script and its settings to Settings(), then rebuilds
-    // the graphic layers. A wait under way goes on. The chapter's sheet errors (a label that
-    // is taken, a jump to none) are logged and kept in BootErrors(); a sheet whose name is
-    // loaded already is left out. The ChapterManager's loads come here by themselves.
+    // Declares the chapter's parameters and tables (new ones at their defaults, or at what a
+    // load held for them; those that exist keep their values), adds the chapter's sheets to
+    // the script and its settings to Settings(), then rebuilds the graphic layers. A wait under way
+    // goes on. The chapter's sheet errors (a label that is taken, a jump to none) are logged and
+    // kept in BootErrors(); a sheet whose name is loaded already is left out. The ChapterManager's
+    // loads come here by themselves.
     void AddChapter(const Chapter& chapter);
 
 protected:
@@ -360,6 +368,7 @@ private:
     std::unique_ptr<SoundPlayer> pendingPlayer_;
     engine::Handle<ScreenManager> screens_;
     BootServices services_;
+    AssetLoadErrorHandler loadErrorHandler_;
     rx::Subscription chapterLoaded_;
     rx::Subscription eventPictures_;
     // Chapter sheets keep their addresses: commands built from them may point into them.

@@ -28,13 +28,7 @@ bool ScenarioSaves::Open(ScenarioEngine& engine, engine::Database& db) {
     engine.OnBoot().Subscribe([this](rx::Unit) { ApplySystemParams(); }).AddTo(*this);
 
     system_ = SystemSaveData{};
-    SaveResult<SystemSaveData> stored = manager_->ReadSystemData();
-    if (stored.Ok())
-        system_ = std::move(*stored.value);
-    else if (stored.status != SaveStatus::Empty)
-        Refuse(stored, "system data");
-    ApplySystemParams();
-    LoadReadText(engine);
+    ReloadSystemData();
     // Read marks reach the file every few pages, not only when the game is left: a crash
     // costs the player at most those pages' marks.
     engine.Page()
@@ -188,7 +182,7 @@ bool ScenarioSaves::Load(const SaveRecord& record) {
     ScenarioPlace place{record.sheet, record.label, record.rowOffset, record.sheetHash};
     std::string error;
     if (!engine->CanResumeAt(place, &error)) {
-        ReportError("the save's place is gone: " + error);
+        ReportError("the save's place is gone: " + error, record.version);
         return false;
     }
     // Names the record lacks take their defaults, not the values of the game left behind;
@@ -199,7 +193,7 @@ bool ScenarioSaves::Load(const SaveRecord& record) {
     if (!params.Read(ParamFile::Default, record.params, error)) {
         std::string ignored;
         params.Read(ParamFile::Default, before, ignored);
-        ReportError("the save's parameters do not read: " + error);
+        ReportError("the save's parameters do not read: " + error, record.version);
         return false;
     }
     engine->ResumeAt(place);
@@ -326,7 +320,7 @@ bool ScenarioSaves::Refuse(const SaveResult<T>& result, std::string_view where) 
             return false;
         case SaveStatus::Damaged:
         case SaveStatus::UnsupportedVersion:
-            ReportError(std::move(detail));
+            ReportError(std::move(detail), result.version);
             return false;
         case SaveStatus::Unavailable:
             engine::Log::Error("saves: " + detail);
@@ -335,9 +329,32 @@ bool ScenarioSaves::Refuse(const SaveResult<T>& result, std::string_view where) 
     return false;
 }
 
-void ScenarioSaves::ReportError(std::string detail) {
+std::string ScenarioSaves::VersionWords(uint32_t version) {
+    return version == 0 ? "不明" : std::to_string(version);
+}
+
+void ScenarioSaves::ReportError(std::string detail, uint32_t version) {
     engine::Log::Error("saves: refused: " + detail);
-    error_.OnNext(SaveError{std::string(kUnsupportedSaveVersion), std::move(detail), {}});
+    error_.OnNext(SaveError{
+        std::string(kUnsupportedSaveVersion), std::move(detail), {VersionWords(version)}});
+}
+
+bool ScenarioSaves::ReloadSystemData() {
+    if (!manager_) return false;
+    SaveResult<SystemSaveData> stored = manager_->ReadSystemData();
+    if (stored.Ok()) {
+        system_ = std::move(*stored.value);
+    } else if (stored.status == SaveStatus::Empty) {
+        system_ = SystemSaveData{};
+        if (ScenarioEngine* engine = engine_.Get(); engine && !engine->IsBootLoading())
+            engine->Params().ResetToDefaults(ParamFile::System);
+    } else {
+        Refuse(stored, "system data");
+        return false;
+    }
+    ApplySystemParams();
+    if (ScenarioEngine* engine = engine_.Get()) LoadReadText(*engine);
+    return true;
 }
 
 void ScenarioSaves::ApplySystemParams() {

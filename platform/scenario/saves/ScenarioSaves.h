@@ -15,14 +15,14 @@
 // Open connects the engine's auto-save refresh (the time-stamp command) to the provider and
 // puts the stored system parameters into the engine, again after every later Boot. A record
 // that is damaged, from an unknown version, or whose place the sheets no longer have, is
-// refused with the error id "UnsupportedSaveVersion" on OnSaveError, and the game stays
-// as it was. The pause hook (going to the background) writes the system data, and the
-// auto-save when the switch is on. The config screen's settings are kept with the system
-// data too (under the reserved participant key kConfigKey), and so are the engine's read-text
-// marks (kReadTextKey; written with the system data and every kReadTextMarksPerWrite new
-// marks, so a new game keeps them). Not supported: several engines,
-// saving while the engine boots; the database must outlive this component or be let go with
-// Close() first.
+// refused with the error id "UnsupportedSaveVersion" on OnSaveError, its one argument the
+// record's version (VersionWords), and the game stays as it was. The pause hook (going to the
+// background) writes the system data, and the auto-save when the switch is on. The config
+// screen's settings are kept with the system data too (under the reserved participant key
+// kConfigKey), and so are the engine's read-text marks (kReadTextKey; written with the system
+// data and every kReadTextMarksPerWrite new marks, so a new game keeps them). Not supported:
+// several engines, saving while the engine boots; the database must outlive this component or
+// be let go with Close() first.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +52,9 @@ struct SaveError {
 class ScenarioSaves : public engine::Component {
 public:
     static constexpr std::string_view kUnsupportedSaveVersion = "UnsupportedSaveVersion";
+    // A record's version as the player reads it in that text: the number, or 不明 for 0 (none
+    // could be read).
+    static std::string VersionWords(uint32_t version);
     static constexpr std::string_view kConfigKey = "ScenarioConfig";
     static constexpr std::string_view kReadTextKey = "ScenarioReadText";
     static constexpr uint64_t kReadTextMarksPerWrite = 10;
@@ -89,6 +92,11 @@ public:
     bool Load(const SaveRecord& record);
 
     const SystemSaveData& System() const { return system_; }
+    // Reads the system data from the database again (written there by another part of the
+    // game, or reset) and puts its parameters into the engine; none stored puts the system
+    // parameters back to their defaults. A refused record keeps what was there (and is
+    // reported as at Open); false then, and without saves.
+    bool ReloadSystemData();
     // Writes the system data when the picture is new.
     bool MarkEventSeen(std::string_view eventPicture);
     bool IsEventSeen(std::string_view eventPicture) const { return system_.IsSeen(eventPicture); }
@@ -118,7 +126,7 @@ protected:
 private:
     template <class T>
     bool Refuse(const SaveResult<T>& result, std::string_view where);
-    void ReportError(std::string detail);
+    void ReportError(std::string detail, uint32_t version);
     void ApplySystemParams();
     void LoadReadText(ScenarioEngine& engine);
     void WriteOnLeave();

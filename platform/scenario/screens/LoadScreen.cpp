@@ -35,8 +35,8 @@ std::string LoadScreen::RowText(const SaveSlotInfo& slot) const {
     LocalizedTexts fallback;
     const LocalizedTexts& texts = ui ? ui->Texts() : fallback;
     if (slot.status == SaveStatus::UnsupportedVersion)
-        return text + texts.Get("UnsupportedSaveVersion") + " (v" + std::to_string(slot.version) +
-               ")";
+        return text +
+               texts.Format("UnsupportedSaveVersion", {ScenarioSaves::VersionWords(slot.version)});
     return text + texts.Get("CorruptSaveData");
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
 
 namespace scenario {
 
@@ -41,6 +42,26 @@ bool MainGameScreen::JumpTo(std::string_view label) {
         return false;
     }
     if (!e->JumpToLabel(label)) return false;
+    Open();
+    return true;
+}
+
+bool MainGameScreen::ContinueFromAutoSave() {
+    return LoadAndOpen([](ScenarioSaves& saves) { return saves.LoadAutoSave(); });
+}
+
+bool MainGameScreen::ContinueFromSlot(int slot) {
+    return LoadAndOpen([slot](ScenarioSaves& saves) { return saves.LoadSlot(slot); });
+}
+
+bool MainGameScreen::LoadAndOpen(const std::function<bool(ScenarioSaves&)>& load) {
+    ScenarioEngine* e = Engine();
+    ScenarioSaves* saves = e ? e->Saves() : nullptr;
+    if (!saves) {
+        engine::Log::Error("MainGameScreen: no saves to continue from");
+        return false;
+    }
+    if (!load(*saves)) return false;
     Open();
     return true;
 }

@@ -4,12 +4,14 @@
 //
 //   mainGame.StartNewGame("Start");      // opens the screen, per-save parameters reset
 //   mainGame.JumpTo("Chapter2");         // keeps the state
+//   mainGame.ContinueFromAutoSave();     // the start screen's Continue: load, then open
 //
 // The message window shows while the page has text and the window is not hidden (the player
 // looking at the picture); the name box while the speaker has a name. The texts are copied at
-// LateUpdate, after the engine's step of the same frame. `engine` is found in the loaded scenes on
-// first use when a template leaves it unset. Not supported: several message windows on one screen,
-// the backlog view.
+// LateUpdate, after the engine's step of the same frame. `engine` is found in the loaded
+// scenes on first use when a template leaves it unset.
+// Not supported: several message windows on one screen.
+#include <functional>
 #include <string_view>
 
 #include "platform/engine/Handle.h"
@@ -20,6 +22,7 @@
 namespace scenario {
 
 class ScenarioEngine;
+class ScenarioSaves;
 
 class MainGameScreen : public ScreenView {
 public:
@@ -31,6 +34,11 @@ public:
     bool StartNewGame(std::string_view label);
     // Open, then ScenarioEngine::JumpToLabel(label).
     bool JumpTo(std::string_view label);
+    // Loads the auto-save (or the slot) through the engine's saves, then opens. False, and
+    // nothing changed, when there are no saves, nothing is stored there, or the saves refuse
+    // the record (they tell the player).
+    bool ContinueFromAutoSave();
+    bool ContinueFromSlot(int slot);
     // Copies the page into the widgets (LateUpdate does it every frame).
     void Refresh();
     bool IsWindowHidden() const { return windowHidden_; }
@@ -46,6 +54,8 @@ protected:
     void OnOpenScreen() override { Refresh(); }
 
 private:
+    bool LoadAndOpen(const std::function<bool(ScenarioSaves&)>& load);
+
     engine::Handle<ScenarioEngine> engine_;
     bool windowHidden_ = false;
 };

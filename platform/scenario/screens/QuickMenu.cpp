@@ -3,6 +3,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Rx.h"
@@ -156,15 +157,19 @@ void QuickMenu::Update() {
         if (input.KeyDown(Key::Escape) || input.SecondaryDown()) over->Back();
         return;
     }
-    // Another screen or panel of the game's own is in front: its keys are its own.
+    // Another screen, a dialog or a panel of the game's own is in front: its keys are its own.
     MainGameScreen* game = MainGame();
     ScenarioEngine* engine = Engine();
     ScreenManager* screens = engine ? engine->Screens() : nullptr;
-    if (!game || !game->IsOpen() || (screens && screens->Current() != game)) return;
+    if (!game || !game->IsOpen() || (screens && screens->Current() != game) ||
+        engine::ModalPanel::BlocksTaps(GetWorld()))
+        return;
     if (input.SecondaryDown())
         HideWindow();
     else if (input.KeyDown(Key::Escape))
         OpenMenu();
+    else if (input.WheelNotches() > 0.0f)  // turned up: back through what was read
+        OpenOver(kBacklogScreen);
 }
 
 void QuickMenu::LateUpdate() {

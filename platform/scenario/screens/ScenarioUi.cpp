@@ -4,6 +4,7 @@
 
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
@@ -89,6 +90,7 @@ engine::Handle<SystemDialog> ScenarioUi::OpenDialog1Button(std::string_view text
                                "' has no SystemDialog at its root; showing the plain dialog");
     }
     if (!dialog) dialog = &BuildPlainDialog(parent);
+    engine::ModalPanel::On(dialog->Owner());
     dialog->Owner().SetAsLastSibling();
     dialog->Setup(text, buttonText, std::move(onClose));
     return engine::Handle<SystemDialog>(dialog);
