@@ -3,6 +3,7 @@
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioStarter.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
+#include "platform/scenario/screens/BacklogScreen.h"
 #include "platform/scenario/screens/ConfigScreen.h"
 #include "platform/scenario/screens/DownloadScreen.h"
 #include "platform/scenario/screens/DownloadWaitScreen.h"
@@ -85,6 +86,7 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
     registry.Register<ScenarioSaves>("ScenarioSaves");
     SelectionView::RegisterType(registry);
     QuickMenu::RegisterType(registry);
+    BacklogScreen::RegisterType(registry);
     if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
 }
 

@@ -21,23 +21,18 @@
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "scenario/ScenarioSheetBuilder.h"
+#include "scenario/StockUiFixture.h"
 
 using namespace scenario;
 namespace fs = std::filesystem;
 
 namespace {
 
-class QuickMenuTest : public ::testing::Test {
+class QuickMenuTest : public test::StockUiFixture {
 protected:
     void SetUp() override {
-        engine::RegisterEngineComponents(engine::ComponentRegistry::Global());
-        RegisterScenarioComponents(engine::ComponentRegistry::Global());
-        resources_ = std::make_unique<engine::Resources>(
-            fs::path(NOVEL_SOURCE_DIR) / "data" / "templates", host_.GetWorld());
-        auto ui = resources_->Load("Scenario/ScenarioUi");
-        ASSERT_TRUE(ui);
-        root_ = &ui->Instantiate(host_.GetWorld());
-        screens_ = root_->GetComponent<ScreenManager>();
+        StockUiFixture::SetUp();
+        if (HasFatalFailure()) return;
         story_ = &host_.GetWorld().CreateObject("Engine").AddComponent<ScenarioEngine>();
         story_->Page().SetTextSpeed(0.0f);
         story_->Boot({test::StorySheet({{"*Start"},
@@ -67,11 +62,6 @@ protected:
     }
     std::string Page() const { return story_->Page().Text(); }
 
-    engine::VirtualHost host_;
-    engine::LogCapture log_;
-    std::unique_ptr<engine::Resources> resources_;
-    engine::SceneObject* root_ = nullptr;
-    ScreenManager* screens_ = nullptr;
     ScenarioEngine* story_ = nullptr;
     MainGameScreen* game_ = nullptr;
     QuickMenu* quick_ = nullptr;
