@@ -78,6 +78,8 @@ void BM_BacklogOpen(benchmark::State& state) {
         }
         story.log->Back();
         story.host.Step();
+        // The game's frame in between: the renderer draws only a frame that changed.
+        renderer.Render(world, 720, 1280);
         state.ResumeTiming();
     }
 }
