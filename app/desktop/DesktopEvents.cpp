@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Camera.h"
@@ -19,6 +20,25 @@ constexpr engine::Vec2 kAway{1.0e9f, 1.0e9f};
 
 bool Positive(engine::Vec2 v) {
     return v.x > 0 && v.y > 0;
+}
+
+// The reader's keys; the others are nobody's.
+std::optional<engine::Key> ReaderKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return engine::Key::Return;
+        case SDLK_SPACE:
+            return engine::Key::Space;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // the phone's back button
+            return engine::Key::Escape;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return engine::Key::Control;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -79,6 +99,7 @@ void DesktopEvents::Handle(const SDL_Event& event) {
             quit_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_RIGHT) world_.GetInput().FeedSecondaryTap();
             if (event.button.button != SDL_BUTTON_LEFT) break;
             dismissed_.Reset();
             FeedPointer(true,
@@ -121,10 +142,18 @@ void DesktopEvents::Handle(const SDL_Event& event) {
             });
             break;
         }
+        case SDL_KEYUP:
+            if (auto key = ReaderKey(event.key.keysym.sym)) world_.GetInput().FeedKey(*key, false);
+            break;
         case SDL_KEYDOWN: {
             engine::InputField* target = TextTarget();
-            if (!target || !composition_.empty()) break;
             SDL_Keycode key = event.key.keysym.sym;
+            // Typing into a field, the keys are the field's.
+            if (!target) {
+                if (auto readerKey = ReaderKey(key)) world_.GetInput().FeedKey(*readerKey, true);
+                break;
+            }
+            if (!composition_.empty()) break;
             if (key == SDLK_BACKSPACE) {
                 engine::Handle<engine::InputField> field(target);
                 world_.PostUiEvent([field] {
@@ -180,7 +209,13 @@ void DesktopEvents::UpdatePause() {
     bool paused = minimised_ || !focused_;
     if (paused == paused_) return;
     paused_ = paused;
-    if (paused) ReleasePointerAway();
+    if (paused) {
+        ReleasePointerAway();
+        // The key-up goes to whichever window has the focus now, never to us.
+        for (engine::Key key :
+             {engine::Key::Return, engine::Key::Space, engine::Key::Escape, engine::Key::Control})
+            world_.GetInput().FeedKey(key, false);
+    }
     world_.SetApplicationPause(paused);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Turns the window's SDL events into what the World understands: the left mouse button as
 // the primary pointer (window points → drawable pixels → world through the main Camera),
-// the wheel (notches, at the mouse), committed IME text, backspace and enter for the focused
-// InputField, minimise and focus loss into the pause hook, and the close button into a quit
-// request.
+// the right button as the secondary tap, the wheel (notches, at the mouse), Enter, Space,
+// Escape and Control as the reader's keys (while no InputField takes typing), committed IME
+// text, backspace and enter for the focused InputField, minimise and focus loss into the
+// pause hook, and the close button into a quit request.
 //
 //   app::DesktopEvents events(world);
 //   events.SetWindowSize({720, 1280}, {1440, 2560});   // points, and pixels on high DPI
@@ -16,7 +17,8 @@
 // composing, backspace and enter are the IME's. A pointer held when the window loses focus
 // is let go far outside the screen, so that press presses nothing. The pause hook runs
 // while the window is minimised, hidden or without focus, once per change.
-// Not supported: touch events (SDL's mouse emulation stands in), other mouse buttons, the
+// Keys held when the window loses focus are let go.
+// Not supported: touch events (SDL's mouse emulation stands in), the middle button, the
 // wheel's sideways turns, hover, keyboard navigation, showing the composition inside the
 // field.
 #include <string>

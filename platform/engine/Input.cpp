@@ -15,6 +15,16 @@ void Input::FeedTap(Vec2 position) {
     rawPosition_ = position;
 }
 
+void Input::FeedKey(Key key, bool held) {
+    KeyState& k = keys_[Index(key)];
+    if (held && !k.rawHeld) k.rawPressed = true;
+    k.rawHeld = held;
+}
+
+void Input::FeedSecondaryTap() {
+    rawSecondary_ = true;
+}
+
 void Input::FeedWheel(float notches, Vec2 position) {
     if (!std::isfinite(notches)) return;
     rawWheel_ += notches;
@@ -22,6 +32,14 @@ void Input::FeedWheel(float notches, Vec2 position) {
 }
 
 void Input::Latch() {
+    for (KeyState& k : keys_) {
+        // A key pressed and let go between two frames still went down once.
+        k.down = k.rawPressed;
+        k.held = k.rawHeld || k.rawPressed;
+        k.rawPressed = false;
+    }
+    secondaryDown_ = rawSecondary_;
+    rawSecondary_ = false;
     bool wasHeld = held_;
     // A whole tap between two frames is seen as held for one frame, released the next.
     held_ = rawHeld_ || rawTapped_;

@@ -26,6 +26,8 @@ std::string CommandText::PageCtrlProblem() const {
 }
 
 void CommandText::DoCommand(ScenarioEngine& engine) {
+    // First: skip stops at an unread page before its voice is passed over.
+    if (!Row().Text().empty()) engine.EnterPage(Row());
     // Before the page begins, so that whoever watches the page (the lip sync) already hears it.
     if (!Row().Voice().empty() && !engine.IsSkip()) {
         if (SoundManager* sound = ScenarioServices::Sound(engine))

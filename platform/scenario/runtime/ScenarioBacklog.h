@@ -26,7 +26,7 @@ struct BacklogEntry {
 
 class ScenarioBacklog {
 public:
-    explicit ScenarioBacklog(size_t capacity = 200) : capacity_(capacity) {}
+    explicit ScenarioBacklog(size_t capacity = 1000) : capacity_(capacity) {}
 
     void Add(std::string_view characterLabel, std::string_view nameText, std::string_view text,
              std::string_view voice = {});

@@ -3,6 +3,7 @@
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioStarter.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
+#include "platform/scenario/screens/BacklogScreen.h"
 #include "platform/scenario/screens/ClickWaitMark.h"
 #include "platform/scenario/screens/ConfigScreen.h"
 #include "platform/scenario/screens/DownloadScreen.h"
@@ -10,6 +11,7 @@
 #include "platform/scenario/screens/GalleryScreen.h"
 #include "platform/scenario/screens/LoadScreen.h"
 #include "platform/scenario/screens/MainGameScreen.h"
+#include "platform/scenario/screens/QuickMenu.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "platform/scenario/screens/ScreenView.h"
@@ -90,6 +92,8 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
     registry.Register<ScenarioSaves>("ScenarioSaves");
     SelectionView::RegisterType(registry);
     ClickWaitMark::RegisterType(registry);
+    QuickMenu::RegisterType(registry);
+    BacklogScreen::RegisterType(registry);
     if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
 }
 

@@ -29,10 +29,15 @@ namespace scenario {
 
 ScenarioEngine::ScenarioEngine() {
     selections_.SetJump([this](const std::string& label) { JumpToLabel(label); });
+    pageShown_ = page_.OnEndText().Subscribe([this](const ScenarioPage*) { MarkPageRead(); });
+    // Past the page, what lies between it and the next one (a timed wait) is no unread text.
+    pageEnded_ = page_.OnEndPage().Subscribe([this](const ScenarioPage*) { pageUnread_ = false; });
 }
 
 ScenarioEngine::~ScenarioEngine() {
     chapterLoaded_.Dispose();
+    pageShown_.Dispose();
+    pageEnded_.Dispose();
 }
 
 void ScenarioEngine::Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params,
@@ -181,6 +186,7 @@ void ScenarioEngine::BuildScript(std::vector<Sheet> scenarioSheets, ScenarioPara
     params_ = std::move(params);
     settings_ = std::move(settings);
     sheets_ = std::move(scenarioSheets);
+    sheetHashes_.clear();
     for (CustomCommandManagerBase* manager :
          GetWorld().FindObjectsOfType<CustomCommandManagerBase>())
         manager->OnBootInit();
@@ -412,6 +418,8 @@ void ScenarioEngine::ResetPlayState() {
     trigger_ = false;
     triggerKept_ = false;
     page_.Reset();
+    pageKey_.reset();
+    pageUnread_ = false;
     backlog_.Clear();
     windows_.Reset();
     selections_.Reset();
@@ -425,11 +433,38 @@ double ScenarioEngine::Now() const {
     return GetWorld().Clock().seconds;
 }
 
+PageKey ScenarioEngine::PageKeyOf(const CommandRow& row) {
+    PageKey key;
+    key.sheet = row.SheetName();
+    const Sheet* sheet = FindSheet(key.sheet);
+    if (!sheet) return key;
+    auto hash = sheetHashes_.find(key.sheet);
+    if (hash == sheetHashes_.end())
+        hash = sheetHashes_.emplace(key.sheet, SaveRecord::SheetHash(*sheet)).first;
+    key.sheetHash = hash->second;
+    key.row = static_cast<uint32_t>(RowIndexAt(*sheet, row.Line()));
+    return key;
+}
+
+void ScenarioEngine::EnterPage(const CommandRow& row) {
+    pageKey_ = PageKeyOf(row);
+    pageUnread_ = !readText_.IsRead(*pageKey_);
+    if (pageUnread_ && !skipUnread_) skip_ = false;
+}
+
+void ScenarioEngine::MarkPageRead() {
+    // A page skipped past was not read, even though it was shown whole for an instant.
+    if (pageKey_ && !IsSkip()) readText_.MarkRead(*pageKey_);
+}
+
 void ScenarioEngine::ShowText(std::string_view characterLabel, std::string_view nameText,
                               std::string_view text, std::string_view voice) {
     const bool again = std::exchange(restoredPage_, false) &&
                        page_.CharacterLabel() == characterLabel && page_.NameText() == nameText &&
                        page_.Text() == text;
+    // A page shown by another way than a text row is keyed by the row running it.
+    if (running_ && (!pageKey_ || *pageKey_ != PageKeyOf(running_->Row())))
+        EnterPage(running_->Row());
     if (!again) backlog_.Add(characterLabel, nameText, text, voice);
     MessageWindow& window = windows_.Current();
     window.SetVisible(true);
@@ -502,18 +537,23 @@ void ScenarioEngine::AdvancePage(double now) {
     if (!page_.IsOpen()) return;
     const engine::Input& input = GetWorld().GetInput();
     // A tap that presses a button (menu, auto, skip) is the button's, not the page's; while a
-    // dialog or a panel over the story is up, every tap is the panel's.
-    if (input.PointerDown() && !engine::ModalPanel::BlocksTaps(GetWorld()) &&
-        !engine::PointerDispatcher::ButtonAt(GetWorld(), input.PointerPosition())) {
+    // dialog or a panel over the story is up, every tap and key is the panel's.
+    const bool tapped =
+        !engine::ModalPanel::BlocksTaps(GetWorld()) &&
+        ((input.PointerDown() &&
+          !engine::PointerDispatcher::ButtonAt(GetWorld(), input.PointerPosition())) ||
+         input.KeyDown(engine::Key::Return) || input.KeyDown(engine::Key::Space));
+    if (IsSkip()) {
+        page_.ShowAll(now);
+        page_.End();
+    } else if (tapped) {
         if (page_.IsSending())
             page_.ShowAll(now);
         else
             page_.Advance(now);
     } else {
         page_.Update(now);
-        if (!page_.IsSending() && skip_)
-            page_.End();
-        else if (!page_.IsSending() && autoMode_ && now - page_.CompletedAt() >= autoPageDelay_)
+        if (!page_.IsSending() && autoMode_ && now - page_.CompletedAt() >= autoPageDelay_)
             page_.Advance(now);
     }
     windows_.Current().SetText(page_.ShownText());
@@ -558,7 +598,13 @@ bool ScenarioEngine::OverBudget(int commands, double startedAt) {
 }
 
 void ScenarioEngine::Step() {
-    if (!playing_) return;
+    if (!playing_ || suspended_) {
+        heldSkip_ = false;
+        return;
+    }
+    heldSkip_ = GetWorld().GetInput().KeyHeld(engine::Key::Control);
+    // Switched on over an unread page: there is nothing to skip, the reader reads on.
+    if (skip_ && !skipUnread_ && pageUnread_ && page_.IsOpen()) skip_ = false;
     steppedFrame_ = GetWorld().Clock().frame;
     stepping_ = true;
     AdvancePage(Now());
@@ -594,6 +640,8 @@ void ScenarioEngine::Step() {
         }
     }
     if (!yielded) overBudget_ = false;
+    // Choices are for the player to make, whatever skip was doing.
+    if (skip_ && selections_.IsShowing()) skip_ = false;
     stepping_ = false;
     if (playing_) WritePendingAutoSave();
     refreshPending_ = false;

@@ -21,11 +21,17 @@
 // A result that comes later than the frame its command ran in (a dialog press, an advert)
 // ends its wait through a WaitTicket, which does nothing once the story has left that wait.
 //
-// A tap (engine::Input pointer down) while a page is sending shows it whole; on a complete
-// page it goes on (to the next part of a row too long for the message window, see
-// PageSplitter; the backlog and OnText have the row once, whole). A tap on a Button is left to the
-// button. Auto mode goes on by itself AutoPageDelay() seconds after a page is complete; skip shows
-// and ends pages at once.
+// A tap (engine::Input pointer down), Enter or Space while a page is sending shows it whole;
+// on a complete page it goes on (to the next part of a row too long for the message window,
+// see PageSplitter; the backlog and OnText have the row once, whole). A tap on a Button is
+// left to the button. Auto mode goes on by itself AutoPageDelay() seconds after a page is
+// complete; skip shows and ends pages at once, and so does Control while it is held.
+//
+// Read text: a page shown whole (not skipped) is marked in ReadText(), which no new game,
+// load or jump clears (ScenarioSaves keeps it with the system data). Skip passes only pages
+// read before, unless SetSkipUnread: at the first unread page skip mode turns off (Control
+// held waits there for a tap), and skip mode also turns off when choices show.
+// While suspended (a menu screen over the story) the engine does not step at all.
 //
 // A story that runs on without waiting (a loop no row of which waits) cannot freeze the game:
 // one frame's step runs at most kMaxCommandsPerStep commands, and once it has run
@@ -56,6 +62,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +82,7 @@
 #include "platform/scenario/runtime/ScenarioPage.h"
 #include "platform/scenario/runtime/ScenarioScript.h"
 #include "platform/scenario/runtime/SelectionManager.h"
+#include "platform/scenario/saves/ReadTextLog.h"
 #include "platform/scenario/sheets/SettingSheets.h"
 #include "platform/scenario/sheets/Sheet.h"
 
@@ -182,8 +190,24 @@ public:
     void SetAutoMode(bool on) { autoMode_ = on; }
     double AutoPageDelay() const { return autoPageDelay_; }
     void SetAutoPageDelay(double seconds) { autoPageDelay_ = seconds; }
-    bool IsSkip() const { return skip_; }
+    // Skipping now: skip mode or Control held, on a page skip may pass.
+    bool IsSkip() const { return (skip_ || heldSkip_) && (skipUnread_ || !pageUnread_); }
+    bool IsSkipMode() const { return skip_; }
     void SetSkip(bool on) { skip_ = on; }
+    // Whether skip passes pages never read too (the player's setting).
+    bool SkipsUnread() const { return skipUnread_; }
+    void SetSkipUnread(bool on) { skipUnread_ = on; }
+    ReadTextLog& ReadText() { return readText_; }
+    const ReadTextLog& ReadText() const { return readText_; }
+    // Where the page of a text row is kept in ReadText().
+    PageKey PageKeyOf(const CommandRow& row);
+    // A text row is about to show its page: skip mode stops here when the page is unread.
+    // CommandText calls it before anything of the row plays.
+    void EnterPage(const CommandRow& row);
+    // Whether the page on show had been read before it began (true once it has ended).
+    bool IsPageRead() const { return !pageUnread_; }
+    bool IsSuspended() const { return suspended_; }
+    void SetSuspended(bool on) { suspended_ = on; }
 
     void SetCustomInputTrigger();
     bool IsCustomInputTrigger() const { return trigger_; }
@@ -281,6 +305,7 @@ protected:
 
 private:
     void AdvancePage(double now);
+    void MarkPageRead();
     // The stop of the step's command loop for the frame's budget; logs the first of a run.
     bool OverBudget(int commands, double startedAt);
     void WritePendingAutoSave();
@@ -321,6 +346,15 @@ private:
     uint64_t waitGeneration_ = 0;
     bool autoMode_ = false;
     bool skip_ = false;
+    bool heldSkip_ = false;  // Control, as latched at the step
+    bool skipUnread_ = false;
+    bool suspended_ = false;
+    ReadTextLog readText_;
+    std::optional<PageKey> pageKey_;  // the page on show (or about to show)
+    bool pageUnread_ = false;         // it had not been read when it began
+    std::map<std::string, uint64_t, std::less<>> sheetHashes_;
+    rx::Subscription pageShown_;
+    rx::Subscription pageEnded_;
     double autoPageDelay_ = 1.5;
     double stepBudget_ = kDefaultStepBudget;
     std::function<double()> stepClock_;

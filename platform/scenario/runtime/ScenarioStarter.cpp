@@ -59,6 +59,8 @@ std::vector<T*> ScreensOf(ScreenManager& screens) {
 
 void ApplyConfig(ScenarioEngine& engine, const ConfigSettings& config) {
     engine.Page().SetTextSpeed(config.textSpeed);
+    engine.SetAutoPageDelay(config.autoPageDelay);
+    engine.SetSkipUnread(config.skipUnread);
     if (SoundManager* sound = engine.Sound()) {
         sound->SetVolume(SoundChannel::Bgm, config.bgmVolume);
         sound->SetVolume(SoundChannel::Se, config.seVolume);

@@ -17,7 +17,8 @@
 // screens under it are wired to the engine: the
 // load and gallery screens to the saves (choosing a slot loads it and opens the main game),
 // the title's continue to the auto-save (offered only while one is stored), the config
-// screen to the page's text speed, the sound volumes and the stored settings (pushed into
+// screen to the page's text speed, the auto mode's wait, the skip mode, the sound volumes and
+// the stored settings (pushed into
 // the screen first), the download screens to the engine's asset files (whichever it has
 // at the time), and a refused save to the one-button dialog of the ScenarioUi with the
 // localized text of the error's id. When the story ends, the StoryEndHandler components of the

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -29,6 +30,16 @@ bool ScenarioSaves::Open(ScenarioEngine& engine, engine::Database& db) {
 
     system_ = SystemSaveData{};
     ReloadSystemData();
+    // Read marks reach the file every few pages, not only when the game is left: a crash
+    // costs the player at most those pages' marks.
+    engine.Page()
+        .OnEndPage()
+        .Subscribe([this](const ScenarioPage*) {
+            ScenarioEngine* e = engine_.Get();
+            if (e && e->ReadText().Changes() >= readTextWritten_ + kReadTextMarksPerWrite)
+                WriteSystemData();
+        })
+        .AddTo(*this);
     NoticeDatabase(db);
     if (!manager_->Ready()) engine::Log::Error("saves: the save tables are not available");
     return manager_->Ready();
@@ -208,8 +219,9 @@ void ScenarioSaves::Close() {
 }
 
 namespace {
-constexpr uint32_t kConfigVersion = 1;
-}
+// Version 1 had the text speed and the volumes only; its other settings read as defaults.
+constexpr uint32_t kConfigVersion = 2;
+}  // namespace
 
 ConfigSettings ScenarioSaves::Config() const {
     ConfigSettings config;
@@ -220,13 +232,18 @@ ConfigSettings ScenarioSaves::Config() const {
     const uint32_t version = r.ReadUInt32();
     for (float* f : {&read.textSpeed, &read.bgmVolume, &read.seVolume, &read.voiceVolume})
         *f = std::bit_cast<float>(r.ReadUInt32());
-    if (version != kConfigVersion || !r.Ok() || !r.AtEnd()) {
+    if (version >= 2) {
+        read.autoPageDelay = std::bit_cast<float>(r.ReadUInt32());
+        read.skipUnread = r.ReadBool();
+    }
+    if (version < 1 || version > kConfigVersion || !r.Ok() || !r.AtEnd()) {
         engine::Log::Error("saves: the stored config does not read; using the defaults");
         return config;
     }
     // NaN would survive the clamp: such a value takes its default.
-    for (auto field : {&ConfigSettings::textSpeed, &ConfigSettings::bgmVolume,
-                       &ConfigSettings::seVolume, &ConfigSettings::voiceVolume})
+    for (auto field :
+         {&ConfigSettings::textSpeed, &ConfigSettings::bgmVolume, &ConfigSettings::seVolume,
+          &ConfigSettings::voiceVolume, &ConfigSettings::autoPageDelay})
         if (std::isnan(read.*field)) read.*field = config.*field;
     return read.Clamped();
 }
@@ -234,8 +251,10 @@ ConfigSettings ScenarioSaves::Config() const {
 bool ScenarioSaves::SetConfig(const ConfigSettings& config) {
     SaveByteWriter w;
     w.WriteUInt32(kConfigVersion);
-    for (float f : {config.textSpeed, config.bgmVolume, config.seVolume, config.voiceVolume})
+    for (float f : {config.textSpeed, config.bgmVolume, config.seVolume, config.voiceVolume,
+                    config.autoPageDelay})
         w.WriteUInt32(std::bit_cast<uint32_t>(f));
+    w.WriteBool(config.skipUnread);
     std::vector<uint8_t>& stored = system_.participants[std::string(kConfigKey)];
     if (stored == w.Bytes()) return true;
     stored = w.Bytes();
@@ -253,10 +272,26 @@ void ScenarioSaves::SetAutoSaveOnQuit(bool on) {
     WriteSystemData();
 }
 
+void ScenarioSaves::LoadReadText(ScenarioEngine& engine) {
+    auto found = system_.participants.find(std::string(kReadTextKey));
+    std::optional<ReadTextLog> log;
+    if (found != system_.participants.end()) {
+        log = ReadTextLog::Decode(found->second);
+        // Kept as stored until the next write: only the marks are lost, never a save.
+        if (!log) engine::Log::Error("saves: the read-text marks do not read; none are kept");
+    }
+    engine.ReadText() = log.value_or(ReadTextLog{});
+    readTextWritten_ = engine.ReadText().Changes();
+}
+
 bool ScenarioSaves::WriteSystemData() {
     if (!manager_) return false;
     if (ScenarioEngine* engine = engine_.Get(); engine && !engine->IsBootLoading())
         system_.params = engine->Params().Write(ParamFile::System);
+    if (ScenarioEngine* engine = engine_.Get()) {
+        system_.participants[std::string(kReadTextKey)] = engine->ReadText().Encode();
+        readTextWritten_ = engine->ReadText().Changes();
+    }
     return Written(manager_->WriteSystemData(system_), "system data");
 }
 
@@ -322,6 +357,7 @@ bool ScenarioSaves::ReloadSystemData() {
         return false;
     }
     ApplySystemParams();
+    if (ScenarioEngine* engine = engine_.Get()) LoadReadText(*engine);
     return true;
 }
 

@@ -17,10 +17,12 @@
 // that is damaged, from an unknown version, or whose place the sheets no longer have, is
 // refused with the error id "UnsupportedSaveVersion" on OnSaveError, its one argument the
 // record's version (VersionWords), and the game stays as it was. The pause hook (going to the
-// background) writes the system data, and the auto-save when the switch is on. The config screen's
-// settings are kept with the system data too (under the reserved participant key kConfigKey). Not
-// supported: several engines, saving while the engine boots; the database must outlive this
-// component or be let go with Close() first.
+// background) writes the system data, and the auto-save when the switch is on. The config
+// screen's settings are kept with the system data too (under the reserved participant key
+// kConfigKey), and so are the engine's read-text marks (kReadTextKey; written with the system
+// data and every kReadTextMarksPerWrite new marks, so a new game keeps them). Not supported:
+// several engines, saving while the engine boots; the database must outlive this component or
+// be let go with Close() first.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +56,8 @@ public:
     // could be read).
     static std::string VersionWords(uint32_t version);
     static constexpr std::string_view kConfigKey = "ScenarioConfig";
+    static constexpr std::string_view kReadTextKey = "ScenarioReadText";
+    static constexpr uint64_t kReadTextMarksPerWrite = 10;
     // A save did not reach the file (full or read-only disk, I/O error); the next tries again.
     static constexpr std::string_view kSavingUnavailable = "SavingUnavailable";
     // The file is read-only or could not be had: nothing is saved this run.
@@ -124,6 +128,7 @@ private:
     bool Refuse(const SaveResult<T>& result, std::string_view where);
     void ReportError(std::string detail, uint32_t version);
     void ApplySystemParams();
+    void LoadReadText(ScenarioEngine& engine);
     void WriteOnLeave();
     // Counts a save that did not reach the file and tells the player once per outage.
     bool Written(bool ok, std::string_view what);
@@ -138,6 +143,7 @@ private:
     std::vector<SaveError> notices_;
     const engine::Database* noticed_ = nullptr;
     int failedWrites_ = 0;
+    uint64_t readTextWritten_ = 0;  // ReadTextLog::Changes() at the last write
     bool savingOffTold_ = false;
 };
 

@@ -76,13 +76,18 @@ MessageTextArea MainGameScreen::TextArea() const {
     return {label->FontSize(), label->Owner().Size()};
 }
 
+void MainGameScreen::SetWindowHidden(bool hidden) {
+    windowHidden_ = hidden;
+    Refresh();
+}
+
 void MainGameScreen::Refresh() {
     ScenarioEngine* e = Engine();
     const ScenarioPage* page = e ? &e->Page() : nullptr;
     const bool hasText = page && page->HasText();
     const bool hasName = hasText && !page->NameText().empty();
     if (e) e->MessageWindows().Current().SetTextArea(TextArea());
-    ShowObject(_messageWindow.Get(), hasText);
+    ShowObject(_messageWindow.Get(), hasText && !windowHidden_);
     ShowObject(_nameBox.Get(), hasName);
     if (auto* label = _textMessage.Get())
         if (std::string_view shown = hasText ? page->ShownText() : ""; label->Text() != shown)

@@ -6,12 +6,12 @@
 //   mainGame.JumpTo("Chapter2");         // keeps the state
 //   mainGame.ContinueFromAutoSave();     // the start screen's Continue: load, then open
 //
-// The message window shows while the page has text; the name box while the speaker has a
-// name. The texts are copied at LateUpdate, after the engine's step of the same frame. The
-// message label's font size and size are the current window's text area (a page longer than
-// it goes on in parts).
+// The message window shows while the page has text and the window is not hidden (the player
+// looking at the picture); the name box while the speaker has a name. The texts are copied at
+// LateUpdate, after the engine's step of the same frame. The message label's font size and
+// size are the current window's text area (a page longer than it goes on in parts).
 // `engine` is found in the loaded scenes on first use when a template leaves it unset.
-// Not supported: several message windows on one screen, the backlog view.
+// Not supported: several message windows on one screen.
 #include <functional>
 #include <string_view>
 
@@ -45,6 +45,8 @@ public:
     void Refresh();
     // The box the page's text is drawn in (unknown without a message label).
     MessageTextArea TextArea() const;
+    bool IsWindowHidden() const { return windowHidden_; }
+    void SetWindowHidden(bool hidden);
 
     engine::Handle<engine::SceneObject> _messageWindow;
     engine::Handle<engine::TextLabel> _textMessage;
@@ -59,6 +61,7 @@ private:
     bool LoadAndOpen(const std::function<bool(ScenarioSaves&)>& load);
 
     engine::Handle<ScenarioEngine> engine_;
+    bool windowHidden_ = false;
 };
 
 }  // namespace scenario

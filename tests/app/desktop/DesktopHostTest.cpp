@@ -24,16 +24,20 @@
 
 #include "app/desktop/MixerSoundPlayer.h"
 #include "app/desktop/ScopedEnv.h"
+#include "app/desktop/SyntheticX11Input.h"
 #include "app/render/SurfaceRenderer.h"
 #include "engine/TempFolder.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/ImageDecoder.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/screens/BacklogScreen.h"
+#include "platform/scenario/screens/QuickMenu.h"
 #include "platform/scenario/stage/SoundManager.h"
 
 namespace fs = std::filesystem;
@@ -310,6 +314,94 @@ TEST_F(DesktopOnXvfb, AClickInAResizedWindowStartsTheStoryAndItsSoundGoesToTheMi
     EXPECT_TRUE(playingAfter) << "the click at " << at.x << "," << at.y << " did not start it";
     EXPECT_TRUE(mixerWired) << "the sound manager does not play through the mixer";
     EXPECT_TRUE(musicPlays) << "data/sounds/morning did not play";
+}
+
+// The reader's keys and mouse through the real path: synthetic X events from the server,
+// through SDL and DesktopEvents, into the story and the quick menu.
+TEST_F(DesktopOnXvfb, KeysClicksAndTheWheelReachTheStoryAndTheQuickMenu) {
+    test::SyntheticX11Input x;
+    ASSERT_TRUE(x.Ready()) << "the display has no XTEST extension";
+    app::DesktopOptions desktop;
+    desktop.frames = 200;
+    int wx = 0, wy = 0;
+    std::string firstPage, laterPage;
+    bool started = false, hidden = false, shownAgain = false, logOpen = false, logClosed = false;
+    bool controlHeld = false, controlLetGo = false;
+    // Where the picture shows a world point, in root-window pixels.
+    auto toRoot = [&](engine::World& world, engine::Vec2 at, int width, int height) {
+        engine::Camera* camera = engine::Camera::Main(world);
+        engine::Vec2 ref = camera->ReferenceSize();
+        float scale = std::min(width / ref.x, height / ref.y);
+        engine::Vec2 rel = at - camera->Owner().WorldPosition();
+        return engine::Vec2{wx + width / 2.0f + rel.x * scale, wy + height / 2.0f - rel.y * scale};
+    };
+    desktop.afterFrame = [&](engine::World& world, int frame, int width, int height) {
+        auto* story = world.FindObjectOfType<scenario::ScenarioEngine>();
+        auto* quick = world.FindObjectOfType<scenario::QuickMenu>(true);
+        auto* log = world.FindObjectOfType<scenario::BacklogScreen>(true);
+        if (!story || !quick || !log || !engine::Camera::Main(world)) return;
+        SDL_GetWindowPosition(TheWindow(), &wx, &wy);
+        switch (frame) {
+            case 10:
+                for (const auto& b : engine::PointerDispatcher::InteractableButtons(world))
+                    if (b.label == "はじめから" && b.reachable) {
+                        engine::Vec2 at = toRoot(world, b.center, width, height);
+                        x.MoveTo(static_cast<int>(at.x), static_cast<int>(at.y));
+                        x.Click(1);
+                    }
+                break;
+            case 40: {
+                started = story->IsPlaying();
+                firstPage = story->Page().Text();
+                // Over the stage, where no button is: the keys go to the window under it.
+                engine::Vec2 at = toRoot(world, {0, 300}, width, height);
+                x.MoveTo(static_cast<int>(at.x), static_cast<int>(at.y));
+                x.Key("Return");  // the page shown whole, if it was still coming
+                break;
+            }
+            case 50:
+                x.Key("space");  // the next page
+                break;
+            case 70:
+                laterPage = story->Page().Text();
+                x.Click(3);
+                break;
+            case 80:
+                hidden = quick->IsWindowHidden();
+                x.Click(1);
+                break;
+            case 90:
+                shownAgain = !quick->IsWindowHidden() && story->Page().Text() == laterPage;
+                x.Click(4);  // the wheel turned up
+                break;
+            case 100:
+                logOpen = log->IsOpen();
+                x.Key("Escape");
+                break;
+            case 110:
+                logClosed = !log->IsOpen();
+                x.KeyDown("Control_L", true);
+                break;
+            case 120:
+                controlHeld = world.GetInput().KeyHeld(engine::Key::Control);
+                x.KeyDown("Control_L", false);
+                break;
+            case 130:
+                controlLetGo = !world.GetInput().KeyHeld(engine::Key::Control);
+                break;
+            default:
+                break;
+        }
+    };
+    ASSERT_EQ(app::DesktopHost::Run(game, desktop), 0);
+    ASSERT_TRUE(started) << "the click on はじめから did not start the story";
+    EXPECT_NE(laterPage, firstPage) << "Enter and Space did not turn the page";
+    EXPECT_FALSE(laterPage.empty());
+    EXPECT_TRUE(hidden) << "the right button did not hide the window";
+    EXPECT_TRUE(shownAgain) << "the click did not show the window, or it turned the page";
+    EXPECT_TRUE(logOpen) << "the wheel turned up did not open the backlog";
+    EXPECT_TRUE(logClosed) << "Escape did not close the backlog";
+    EXPECT_TRUE(controlHeld && controlLetGo) << "Control held did not reach the input";
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ TEST_F(GraphicSoundCommandsTest, SkippingDrawsWithoutFades) {
           test::Line("前"),
           {"Character", "Akari", "", "", "", "", "2"},
           test::Line("後")});
+    engine->SetSkipUnread(true);  // these pages were never read
     engine->SetSkip(true);
     host.Step(2);
     ASSERT_EQ(engine->Page().Text(), "後");
@@ -173,6 +174,7 @@ TEST_F(GraphicSoundCommandsTest, SkippingStartsNoEffectsOrVoicesButChangesMusic)
           {"Voice", "Voice/A", "Akari"},
           {"Bgm", "Bgm/Night"},
           test::Line("後")});
+    engine->SetSkipUnread(true);  // these pages were never read
     engine->SetSkip(true);
     host.Step(2);
     ASSERT_EQ(engine->Page().Text(), "後");
@@ -225,6 +227,7 @@ TEST_F(GraphicSoundCommandsTest, TextRowsPlayTheirVoiceBeforeThePageBegins) {
     EXPECT_TRUE(sound->IsVoicePlaying("Kaito")) << "a row without text still plays its voice";
     EXPECT_EQ(heardAtBegin, (Names{"voice", "voice", "voice"}));
 
+    engine->SetSkipUnread(true);  // these pages were never read
     engine->SetSkip(true);
     host.Step(2);
     ASSERT_EQ(engine->Page().Text(), "終わり。");
@@ -243,6 +246,7 @@ TEST_F(GraphicSoundCommandsTest, BacklogEntriesKeepTheirPagesVoiceAndPlayItAgain
           test::Line("風が吹いた。"),
           Voiced("Kaito", "よう。", "Voice/k001"),
           test::Line("終わり。")});
+    engine->SetSkipUnread(true);
     engine->SetSkip(true);  // skipping plays no voice, yet the pages keep theirs
     host.Step(5);
     ASSERT_EQ(engine->Page().Text(), "終わり。");

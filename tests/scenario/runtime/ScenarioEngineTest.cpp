@@ -465,6 +465,7 @@ TEST_F(EngineTest, AutoModeAndSkipGoOnByThemselves) {
     host.RunSeconds(0.2);
     EXPECT_EQ(engine->Page().Text(), "二");
     engine->SetAutoMode(false);
+    engine->SetSkipUnread(true);  // 二 was never read before
     engine->SetSkip(true);
     host.Step(2);
     EXPECT_EQ(Int("r"), 1);

@@ -483,3 +483,31 @@ TEST_F(ScenarioSavesTest, RestartContinuesFromTheAutoSaveAndKeepsSystemData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScenarioSavesTest, ReadPagesOutliveARestartAndADamagedRecordOfThemCostsOnlyThem) {
+    PlayToSecondPage();
+    Tap();
+    const size_t read = engine->ReadText().ReadCount();
+    ASSERT_GE(read, 2u);
+    saves->Quit();
+
+    Restart();
+    EXPECT_EQ(engine->ReadText().ReadCount(), read);
+    ASSERT_TRUE(engine->StartNewGame());
+    host_->Step();
+    EXPECT_TRUE(engine->IsPageRead()) << "the first page was read in the last run";
+
+    // Damaged marks: the rest of the system data still reads and no save is refused.
+    ASSERT_TRUE(saves->MarkEventSeen("ev_sakura"));
+    scenario::SystemSaveData system = saves->System();
+    system.participants[std::string(ScenarioSaves::kReadTextKey)] = {1, 2, 3};
+    ASSERT_TRUE(saves->Manager()->WriteSystemData(system));
+    Restart();
+    EXPECT_EQ(engine->ReadText().ReadCount(), 0u);
+    EXPECT_TRUE(saves->IsEventSeen("ev_sakura")) << "the system data around them still reads";
+    EXPECT_TRUE(log.Contains("read-text marks do not read"));
+}
+
+}  // namespace
