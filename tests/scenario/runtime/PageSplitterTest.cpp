@@ -148,6 +148,7 @@ TEST_F(PagePartsTest, AQuestionInPartsBringsItsChoicesAfterTheLastPart) {
 
 TEST_F(PagePartsTest, SkipGoesThroughEveryPart) {
     BootLong(Repeat("あ", 60));
+    engine->SetSkipUnread(true);  // the page is new: skip only passes it when told to
     engine->SetSkip(true);
     engine->StartGame("Start");
     host.Step(3);
