@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/render/RenderedSceneCapture.h"
 #include "game/GameComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Database.h"
@@ -79,6 +80,9 @@ struct GameSession::State {
     std::optional<engine::Installed<services::Analytics>> analyticsInstalled;
     std::optional<engine::Installed<services::PushMessaging>> pushInstalled;
     std::optional<engine::Installed<services::AdClientFactory>> adFactoryInstalled;
+    // Save-slot thumbnails, in the window and in headless runs alike.
+    RenderedSceneCapture sceneCapture;
+    std::optional<engine::Installed<services::SceneCapture>> sceneCaptureInstalled;
     rx::Subscription servicePoll;
     services::DesktopAdClient::Settings adSettings;
 
@@ -110,6 +114,7 @@ void GameSession::State::InstallServices(engine::World& world) {
                            return std::make_unique<services::DesktopAdClient>(world, settings);
                        }}));
     }
+    if (!context.Find<services::SceneCapture>()) sceneCaptureInstalled.emplace(world, sceneCapture);
     if (!notifications && !push) return;
     // What fell due while the game was closed shows at once, the rest within a second.
     PollServices(world.Now());

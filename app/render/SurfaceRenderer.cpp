@@ -120,6 +120,7 @@ struct SurfaceRenderer::Impl {
     TextureCache textures;
     SDL_Surface* frame = nullptr;
     std::unordered_set<uint64_t> reportedMissing;  // objects whose placeholder was logged
+    std::unordered_set<const engine::SceneObject*> leftOut;
     std::vector<DrawOp> ops;
     // The last drawn frame's pictures stay alive, so a new texture can never take the
     // address (and so the hash) of one that was drawn.
@@ -336,7 +337,7 @@ Color SurfaceRenderer::Impl::Tinted(const engine::Graphic& graphic) const {
 }
 
 void SurfaceRenderer::Impl::CollectObject(const engine::SceneObject& object) {
-    if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+    if (!object.ActiveInHierarchy() || object.IsDestroying() || leftOut.contains(&object)) return;
     bool flipX = false, flipY = false;
     PixelRect rect = RectOf(object, flipX, flipY);
     bool hasTrack = false;
@@ -508,6 +509,10 @@ fs::path SurfaceRenderer::DefaultFontPath() {
         return answer;
     }();
     return found;
+}
+
+void SurfaceRenderer::SetLeftOut(std::vector<const engine::SceneObject*> objects) {
+    impl_->leftOut = {objects.begin(), objects.end()};
 }
 
 bool SurfaceRenderer::LastFrameChanged() const {
