@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentData.h"
 #include "platform/engine/PreferenceStore.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/World.h"
@@ -67,6 +68,7 @@ struct GameSession::State {
     // PlayerPrefs' store for the game's code (the time-stamp commands, dialogs).
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::optional<engine::Installed<engine::PreferenceStore>> prefsInstalled;
+    std::optional<engine::Installed<engine::Random>> randomInstalled;
     std::unique_ptr<engine::Resources> resources;
     std::optional<scenario::Manifest> manifest;
     engine::Handle<scenario::ScenarioEngine> engine;
@@ -162,6 +164,12 @@ bool GameSession::Start(std::string* error) {
     const scenario::Manifest& manifest = *state_->manifest;
 
     RegisterAllTypes();
+    if (!world_.Context().Find<engine::Random>()) {
+        auto random = options_.seed ? std::make_unique<engine::Random>(*options_.seed)
+                                    : std::make_unique<engine::Random>();
+        engine::Log::Info(random->Describe());
+        state_->randomInstalled.emplace(world_, std::move(random));
+    }
     // Empty goes back to the user's data folder, so one session's folder never leaks into
     // the next session of the process.
     engine::PersistentData::SetPath(options_.saveFolder);

@@ -12,17 +12,20 @@
 //   session.Quit();                       // auto-save when switched on, system data written
 //
 // Start registers the component types (engine, scenario, the game's, then any added with
-// RegisterTypes), points engine::PersistentData at the save folder, opens the database and
-// the preference store on it, reads the manifest, makes the templates folder the current Resources,
-// loads the start scene alone and hands the starter the data folder; the asset host of the options,
-// when given, replaces the manifest's. A data folder that does not exist or has no readable
+// RegisterTypes), installs the run's engine::Random unless the host brought one, points
+// engine::PersistentData at the save folder, opens the database and the preference store on
+// it, reads the manifest, makes the templates folder the current Resources, loads the start
+// scene alone and hands the starter the data folder; the asset host of the options, when
+// given, replaces the manifest's. A data folder that does not exist or has no readable
 // manifest fails Start with one line naming the folder; faults inside sheets, templates and
 // scenes are logged as "file:line: message" and the rest still plays.
 // A session is started once; to restart, destroy it (and the World) and build new ones on
 // the same save folder. Not supported: two sessions in one World.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include "platform/services/DesktopAdClient.h"
 
@@ -50,6 +53,9 @@ struct GameOptions {
     std::string assetHost;
     // The stand-in adverts of a play without a driver (the window): how they behave.
     services::DesktopAdClient::Settings ads;
+    // The run's engine::Random, when the host has not installed one: from this seed, or
+    // from a drawn one that the log names.
+    std::optional<uint64_t> seed;
 };
 
 class GameSession {

@@ -1,6 +1,8 @@
 // The `novel` command: play, run, lint.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,11 +27,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: novel play [--data DIR] [--save-dir DIR] [--asset-host URL]\n"
+    "usage: novel play [--data DIR] [--save-dir DIR] [--asset-host URL] [--seed S]\n"
     "                  [--frames N] [--choice K] [--quiet]\n"
     "                  [--quit-after N] [--screenshot FILE] [--ads MODE]\n"
     "       novel run  [--data DIR] [--save-dir DIR] [--asset-host URL]\n"
-    "                  --script FILE [--transcript FILE]\n"
+    "                  --script FILE [--transcript FILE] [--seed S]\n"
     "       novel run  [--data DIR] [--save-dir DIR] --random-walk N [--seed S]\n"
     "       novel lint [--data DIR]\n"
     "       novel COMMAND --help\n";
@@ -47,6 +49,8 @@ constexpr const char* kPlayHelp =
     "\n"
     "  --save-dir DIR    where the saves live; default: the user's data folder\n"
     "                    ($XDG_DATA_HOME/novel or ~/.local/share/novel)\n"
+    "  --seed S          the seed of every random draw of the game (default: a drawn one,\n"
+    "                    named in the log)\n"
     "  --frames N        no window: boot, start a new game and read the story through in\n"
     "                    auto mode for N frames at 60 per second (0: to its end)\n"
     "  --choice K        with --frames: take choice K at each selection (default 0)\n"
@@ -73,7 +77,10 @@ constexpr const char* kRunHelp =
     "  --random-walk N    no script: press N times one of the visible buttons or choices,\n"
     "                     picked at random, and report the labels reached and never reached\n"
     "                     and every error line with the step that led to it\n"
-    "  --seed S           the random walk's seed (default 1); the same seed replays the walk\n";
+    "  --seed S           the seed of every random draw of the game, so a script's random\n"
+    "                     outcomes repeat (default: a drawn one, named in the transcript's\n"
+    "                     first line); with --random-walk also the walk's (default 1), so\n"
+    "                     the same seed replays the walk\n";
 
 constexpr const char* kLintHelp =
     "novel lint: checks every sheet, label, command and parameter name of the data folder;\n"
@@ -126,7 +133,6 @@ struct Arguments {
     bool quiet = false;
     app::DesktopOptions window;
     std::optional<int> randomWalk;
-    uint64_t seed = 1;
     bool help = false;
 };
 
@@ -136,6 +142,15 @@ std::optional<long long> ReadInteger(const char* text) {
     long long value = std::strtoll(text, &end, 10);
     if (errno != 0 || end == text || *end != '\0' || value < 0) return std::nullopt;
     return value;
+}
+
+// Any 64-bit seed, so that a drawn one named by a run can be given back.
+std::optional<uint64_t> ReadSeed(const char* text) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || text[0] == '-') return std::nullopt;
+    return static_cast<uint64_t>(value);
 }
 
 // Nullopt (after one line on standard error) for an unknown option or a missing value.
@@ -191,10 +206,10 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
             if (!n || *n > 1000000000) return fail("--random-walk needs a number of steps");
             a.randomWalk = static_cast<int>(*n);
-        } else if (wants(run) && option == "--seed") {
-            std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
+        } else if (wants(run || play) && option == "--seed") {
+            std::optional<uint64_t> n = (v = value()) ? ReadSeed(v) : std::nullopt;
             if (!n) return fail("--seed needs a whole number");
-            a.seed = static_cast<uint64_t>(*n);
+            a.game.seed = *n;
         } else if (wants(play) && option == "--frames") {
             std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
             if (!n || *n > 1000000000) return fail("--frames needs a number of frames");
@@ -271,21 +286,22 @@ int RunRandomWalk(const Arguments& a) {
     std::optional<app::RunSaveFolder> temporary;
     app::DriverRunner runner(RunOptions(a, temporary));
     app::RandomWalkReport report;
-    int status = runner.RandomWalk(*a.randomWalk, a.seed, &report);
+    const uint64_t seed = a.game.seed.value_or(1);
+    int status = runner.RandomWalk(*a.randomWalk, seed, &report);
     if (status == 2) {
         std::fprintf(stderr, "novel run: %s\n", runner.Failure().c_str());
         return 2;
     }
     std::printf("random walk: %d steps, seed %llu\n", *a.randomWalk,
-                static_cast<unsigned long long>(a.seed));
+                static_cast<unsigned long long>(seed));
     std::printf("labels reached (%zu):", report.reached.size());
     for (const std::string& label : report.reached) std::printf(" %s", label.c_str());
     std::printf("\nlabels never reached (%zu):", report.unreached.size());
     for (const std::string& label : report.unreached) std::printf(" %s", label.c_str());
     std::printf("\nerrors (%zu):\n", report.errors.size());
     for (const auto& fault : report.errors)
-        std::printf("  seed %llu step %d: %s\n", static_cast<unsigned long long>(a.seed),
-                    fault.step, fault.line.c_str());
+        std::printf("  seed %llu step %d: %s\n", static_cast<unsigned long long>(seed), fault.step,
+                    fault.line.c_str());
     return status;
 }
 

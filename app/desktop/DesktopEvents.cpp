@@ -89,6 +89,21 @@ void DesktopEvents::Handle(const SDL_Event& event) {
                 FeedPointer(
                     true, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
             break;
+        case SDL_MOUSEWHEEL: {
+            float notches = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0.0f) break;
+            int x = 0, y = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            x = event.wheel.mouseX;
+            y = event.wheel.mouseY;
+#else
+            SDL_GetMouseState(&x, &y);
+#endif
+            world_.GetInput().FeedWheel(notches,
+                                        ToWorld({static_cast<float>(x), static_cast<float>(y)}));
+            break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !held_) break;
             FeedPointer(false,

@@ -1,8 +1,9 @@
 #pragma once
 // Turns the window's SDL events into what the World understands: the left mouse button as
 // the primary pointer (window points → drawable pixels → world through the main Camera),
-// committed IME text, backspace and enter for the focused InputField, minimise and focus
-// loss into the pause hook, and the close button into a quit request.
+// the wheel (notches, at the mouse), committed IME text, backspace and enter for the focused
+// InputField, minimise and focus loss into the pause hook, and the close button into a quit
+// request.
 //
 //   app::DesktopEvents events(world);
 //   events.SetWindowSize({720, 1280}, {1440, 2560});   // points, and pixels on high DPI
@@ -16,7 +17,8 @@
 // is let go far outside the screen, so that press presses nothing. The pause hook runs
 // while the window is minimised, hidden or without focus, once per change.
 // Not supported: touch events (SDL's mouse emulation stands in), other mouse buttons, the
-// wheel, hover, keyboard navigation, showing the composition inside the field.
+// wheel's sideways turns, hover, keyboard navigation, showing the composition inside the
+// field.
 #include <string>
 
 #include "platform/engine/Handle.h"

@@ -131,6 +131,7 @@ struct DriverRunner::ServiceInstalls {
           bridge(world, runner.bridge_),
           urls(world, runner.urls_),
           capture(world, *runner.capture_),
+          random(world, *runner.random_),
           adClients(world, std::make_unique<services::AdClientFactory>(
                                services::AdClientFactory{[&runner] {
                                    auto client = std::make_unique<services::ScriptedAdClient>();
@@ -147,6 +148,7 @@ struct DriverRunner::ServiceInstalls {
     engine::Installed<services::AndroidBridge> bridge;
     engine::Installed<services::UrlOpener> urls;
     engine::Installed<services::ScreenCapture> capture;
+    engine::Installed<engine::Random> random;
     engine::Installed<services::AdClientFactory> adClients;
 };
 
@@ -154,7 +156,15 @@ DriverRunner::~DriverRunner() {
     Teardown(false);
 }
 
+void DriverRunner::SeedRun(std::optional<uint64_t> fallback) {
+    if (random_) return;
+    std::optional<uint64_t> seed = options_.game.seed ? options_.game.seed : fallback;
+    random_ = seed ? std::make_unique<engine::Random>(*seed) : std::make_unique<engine::Random>();
+    transcript_->Write(random_->Describe());
+}
+
 bool DriverRunner::Boot(engine::DateTime now, std::string* error) {
+    SeedRun(std::nullopt);
     host_ = std::make_unique<engine::VirtualHost>(now, kFps);
     installs_ = std::make_unique<ServiceInstalls>(*this, host_->GetWorld());
     session_ = std::make_unique<GameSession>(host_->GetWorld(), options_.game);
@@ -301,6 +311,7 @@ int DriverRunner::RandomWalk(int steps, uint64_t seed, RandomWalkReport* report)
         if (line.level == engine::LogLevel::Error) out.errors.push_back({step, line.text});
     });
     std::string error;
+    SeedRun(seed);
     if (!Boot(options_.start, &error)) {
         failure_ = error;
         Teardown(false);

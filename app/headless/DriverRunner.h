@@ -22,6 +22,9 @@
 // (ScenarioSaves::Quit), the session and the World are destroyed, and new ones are built on
 // the same save folder.
 // RandomWalk presses what a player could, picked by a seeded generator.
+// The run has one engine::Random, installed in every World it boots (restarts continue its
+// draws), seeded with the options' game seed (a walk's seed when none) or a drawn one; the
+// transcript's first line names it, so a failing run can be repeated.
 // The scripted Android bridge plays a phone of API level 30 whose activity answers what a
 // share asks; its calls, the URLs opened and the screen captures (drawn from the current
 // World) go to the transcript as "share: ...", "open url: ..." and "capture: ...".
@@ -29,6 +32,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <vector>
@@ -38,6 +42,7 @@
 #include "app/headless/DriverScript.h"
 #include "app/headless/Transcript.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/ScriptedAdOutcomes.h"
@@ -111,6 +116,8 @@ private:
     // What the steps may use, for one step.
     DriverStepContext Context();
     void InstallPhone();
+    // The run's randomness, made at the first boot.
+    void SeedRun(std::optional<uint64_t> fallback);
 
     DriverOptions options_;
     std::unique_ptr<Transcript> transcript_;
@@ -124,6 +131,7 @@ private:
     services::ScriptedAndroidBridge bridge_;
     services::ScriptedUrlOpener urls_;
     std::unique_ptr<services::ScreenCapture> capture_;
+    std::unique_ptr<engine::Random> random_;
     struct ServiceInstalls;
     std::unique_ptr<ServiceInstalls> installs_;  // while a World runs
     std::filesystem::path scriptFolder_;

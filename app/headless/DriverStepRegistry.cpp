@@ -3,6 +3,7 @@
 #include "app/headless/ExpectSteps.h"
 #include "app/headless/InputSteps.h"
 #include "app/headless/OutputSteps.h"
+#include "app/headless/PointerSteps.h"
 #include "app/headless/ScreenSteps.h"
 #include "app/headless/StorySteps.h"
 #include "app/headless/TimeSteps.h"
@@ -40,6 +41,7 @@ const DriverStepDefinition* DriverStepRegistry::Find(const std::string& name) co
 void RegisterBuiltInDriverSteps(DriverStepRegistry& registry) {
     TimeSteps::Register(registry);
     InputSteps::Register(registry);
+    PointerSteps::Register(registry);
     StorySteps::Register(registry);
     ScreenSteps::Register(registry);
     ExpectSteps::Register(registry);

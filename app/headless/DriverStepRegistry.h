@@ -1,8 +1,8 @@
 #pragma once
 // The steps of the driver-script language: each has a name, a word count, a usage line, an
 // optional reading of its words when the script is read, and what it does when it runs. The
-// language's own steps (BuiltIn: time, input, story, expectations, output) are defined here
-// as the app's are (App: the dialogs), one definition each; the runner only reads, dispatches
+// language's own steps (BuiltIn: time, input, pointer, story, expectations, output) are defined
+// here as the app's are (App: the dialogs), one definition each; the runner only reads, dispatches
 // and writes the transcript.
 //
 //   app::DriverStepRegistry steps;
@@ -59,6 +59,8 @@ enum class StepKind {
     TapPath,
     Type,
     Touch,
+    Drag,
+    Wheel,
     Ad,
     Start,
     Jump,

@@ -26,6 +26,16 @@ engine::Vec2 DriverView::ThroughCamera(engine::World& world, engine::Vec2 point)
     return camera->ScreenToWorldPoint(camera->WorldToScreenPoint(point));
 }
 
+engine::Vec2 DriverView::ToViewport(engine::World& world, engine::Vec2 point) {
+    if (engine::Camera* camera = MainCamera(world)) return camera->WorldToScreenPoint(point);
+    return {point.x + kViewport.x / 2, kViewport.y / 2 - point.y};
+}
+
+engine::Vec2 DriverView::FromViewport(engine::World& world, engine::Vec2 pixel) {
+    if (engine::Camera* camera = MainCamera(world)) return camera->ScreenToWorldPoint(pixel);
+    return {pixel.x - kViewport.x / 2, kViewport.y / 2 - pixel.y};
+}
+
 engine::Vec2 DriverView::Centre(engine::World& world) {
     engine::Camera* camera = MainCamera(world);
     return camera ? camera->ScreenToWorldPoint(kViewport * 0.5f) : engine::Vec2{0, 0};

@@ -28,6 +28,9 @@ public:
     // The viewport point of a world point, and back, through the main Camera: the mapping a
     // host's pointer goes through.
     static engine::Vec2 ThroughCamera(engine::World& world, engine::Vec2 point);
+    // A world point as a pixel of the viewport (y down), and back.
+    static engine::Vec2 ToViewport(engine::World& world, engine::Vec2 point);
+    static engine::Vec2 FromViewport(engine::World& world, engine::Vec2 pixel);
     // The middle of the screen, in world coordinates.
     static engine::Vec2 Centre(engine::World& world);
     // "[LABEL] PATH, ..., choice [TEXT]", or "none".

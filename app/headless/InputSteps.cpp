@@ -9,6 +9,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/PointerDispatcher.h"
+#include "platform/engine/RectMask.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/World.h"
@@ -132,7 +133,10 @@ DriverStepResult InputSteps::PressAt(DriverStepContext& c, engine::Button& butto
     engine::Handle<engine::Button> target(&button);
     bool pressed = false;
     rx::Subscription watch = button.OnClick().Subscribe([&pressed](rx::Unit) { pressed = true; });
-    engine::Vec2 at = DriverView::ThroughCamera(world, button.Owner().WorldPosition());
+    // A button half scrolled out of a list is pressed on the part that shows.
+    engine::Vec2 aim =
+        engine::RectMask::VisibleCentre(button.Owner()).value_or(button.Owner().WorldPosition());
+    engine::Vec2 at = DriverView::ThroughCamera(world, aim);
     world.GetInput().Feed(true, at);
     c.frames(1);
     world.GetInput().Feed(false, at);

@@ -9,10 +9,11 @@
 //   ad OUTCOME          the outcome of the next rewarded advert request;
 //   ad interstitial OUTCOME                  of the next interstitial one
 //
-// Presses go through the pointer as a player's would: down at the button's centre (mapped
-// through the main Camera of the 720 × 1280 viewport) for a frame, then up for a frame, so
-// whatever lies in front takes the press. PressAt and Touch serve the random walk too.
-// Not supported: several pointers, drags, a press held longer than a frame.
+// Presses go through the pointer as a player's would: down at the button's centre (of the
+// part a RectMask leaves visible; mapped through the main Camera of the 720 × 1280
+// viewport) for a frame, then up for a frame, so whatever lies in front takes the press. PressAt
+// and Touch serve the random walk too. Not supported: several pointers, a press held longer than a
+// frame (PointerSteps drags).
 #include <string>
 
 #include "app/headless/DriverStepRegistry.h"

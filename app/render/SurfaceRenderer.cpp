@@ -24,6 +24,7 @@
 #include "platform/engine/ParticleEffect.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/RawImage.h"
+#include "platform/engine/RectMask.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
@@ -64,6 +65,7 @@ struct DrawOp {
     engine::TextAlignment alignment = engine::TextAlignment::UpperLeft;
     int pixelSize = 0;
     PixelRect rect;
+    PixelRect clip;  // the content area, cut by the RectMasks above (set by Add)
     PixelRect from;
     Color color;
     const TextureCache::Entry* picture = nullptr;
@@ -134,13 +136,22 @@ struct SurfaceRenderer::Impl {
     Vec2 half;        // surface size / 2
     float scale = 1;  // pixels per world unit
     std::unordered_map<const engine::Graphic*, Color> buttonTints;
+    const engine::Button* pressed = nullptr;
     const engine::TextLabel* caretLabel = nullptr;
+    PixelRect contentArea;  // the letterboxed area
+    PixelRect clip;         // the RectMasks' cut of the object being collected
+    bool clipped = false;
 
     SDL_Surface* Render(engine::World& w, int width, int height);
     void Prepare(engine::World& w);
     void Execute();
-    void Add(DrawOp op) { ops.push_back(op); }
+    void Add(DrawOp op) {
+        op.clip = clip;
+        ops.push_back(op);
+    }
     void CollectObject(const engine::SceneObject& object);
+    void CollectChildren(const engine::SceneObject& object);
+    void NoteButtons(const engine::SceneObject& object);
     void CollectImage(const engine::Image& image, PixelRect rect, bool flipX, bool flipY);
     void CollectRawImage(const engine::RawImage& raw, PixelRect rect, bool flipX, bool flipY);
     void CollectPicture(const engine::Graphic& graphic,
@@ -156,7 +167,9 @@ struct SurfaceRenderer::Impl {
     }
     // The object's rectangle in pixels; flips tell a negative scale.
     PixelRect RectOf(const engine::SceneObject& object, bool& flipX, bool& flipY) const {
-        engine::Rect r = object.WorldRect();
+        return ToPixels(object.WorldRect(), flipX, flipY);
+    }
+    PixelRect ToPixels(const engine::Rect& r, bool& flipX, bool& flipY) const {
         Vec2 a = ToPixels({r.x, r.y + r.height});
         Vec2 b = ToPixels({r.x + r.width, r.y});
         flipX = a.x > b.x;
@@ -197,6 +210,7 @@ SDL_Surface* SurfaceRenderer::Impl::Render(engine::World& w, int width, int heig
     for (const DrawOp& op : ops) {
         hash.Add(op.kind);
         hash.Add(op.rect);
+        hash.Add(op.clip);
         hash.Add(op.color);
         switch (op.kind) {
             case DrawOp::Picture:
@@ -251,25 +265,21 @@ void SurfaceRenderer::Impl::Prepare(engine::World& w) {
     c.w = Edge(origin.x + content.x) - c.x;
     c.h = Edge(origin.y + content.y) - c.y;
     // The bars, then the content area; every later op is cut to the content (Execute).
+    contentArea = clip = c;
+    clipped = false;
     Add(MakeOp(DrawOp::Fill, {0, 0, frame->w, c.y}, Color::Black()));
     Add(MakeOp(DrawOp::Fill, {0, c.y + c.h, frame->w, frame->h - c.y - c.h}, Color::Black()));
     Add(MakeOp(DrawOp::Fill, {0, c.y, c.x, c.h}, Color::Black()));
     Add(MakeOp(DrawOp::Fill, {c.x + c.w, c.y, frame->w - c.x - c.w, c.h}, Color::Black()));
     Add(MakeOp(DrawOp::Fill, c, background));
 
+    // Tints are noted as the walk meets each button (NoteButtons), so buttons in culled
+    // cells cost nothing.
     buttonTints.clear();
-    engine::Button* pressed = nullptr;
+    pressed = nullptr;
     engine::Input& input = w.GetInput();
-    if (input.PointerHeld())
+    if (input.PointerHeld() && !w.Pointer().Dragging())
         pressed = engine::PointerDispatcher::ButtonAt(w, input.PointerPosition());
-    for (engine::Button* button : w.FindObjectsOfType<engine::Button>()) {
-        engine::Graphic* target = button->TargetGraphic().Get();
-        if (!target) continue;
-        if (!button->IsInteractable())
-            buttonTints[target] = button->DisabledColor();
-        else if (button == pressed)
-            buttonTints[target] = kPressedTint;
-    }
 
     caretLabel = nullptr;
     if (engine::InputField* field = w.Pointer().FocusedField()) {
@@ -281,13 +291,12 @@ void SurfaceRenderer::Impl::Prepare(engine::World& w) {
 void SurfaceRenderer::Impl::Execute() {
     PixelCanvas canvas(frame);
     constexpr size_t kBars = 4;  // the first ops: drawn over the whole frame
-    PixelRect content = ops[kBars].rect;
     // Whatever lies under the last opaque op covering the whole content is never seen (a
     // full-screen background hides the camera colour; an opaque panel hides the scene).
     size_t first = kBars;
     for (size_t i = ops.size(); i-- > kBars + 1;) {
         const DrawOp& op = ops[i];
-        bool covers = op.rect.Intersect(content) == content && op.color.a >= 1.0f;
+        bool covers = op.rect.Intersect(op.clip) == contentArea && op.color.a >= 1.0f;
         if (covers && (op.kind == DrawOp::Fill ||
                        (op.kind == DrawOp::Picture && op.picture->opaque && !op.from.Empty()))) {
             first = i;
@@ -297,7 +306,7 @@ void SurfaceRenderer::Impl::Execute() {
     for (size_t i = 0; i < ops.size(); ++i) {
         if (i >= kBars && i < first) continue;
         const DrawOp& op = ops[i];
-        canvas.SetClip(i < kBars ? PixelRect{0, 0, frame->w, frame->h} : content);
+        canvas.SetClip(i < kBars ? PixelRect{0, 0, frame->w, frame->h} : op.clip);
         switch (op.kind) {
             case DrawOp::Fill:
                 canvas.Fill(op.rect, op.color);
@@ -318,7 +327,7 @@ void SurfaceRenderer::Impl::Execute() {
                 TextRenderer::Caret end =
                     text.Draw(canvas, *op.text, op.pixelSize, op.rect, op.alignment, op.color);
                 if (!op.caret) break;
-                if (!op.rect.Empty()) canvas.SetClip(content.Intersect(op.rect));
+                if (!op.rect.Empty()) canvas.SetClip(op.clip.Intersect(op.rect));
                 canvas.Fill({end.x, end.y, std::max(1, Edge(kCaretWidth * scale)), end.height},
                             op.color);
                 break;
@@ -336,10 +345,31 @@ Color SurfaceRenderer::Impl::Tinted(const engine::Graphic& graphic) const {
     return c;
 }
 
+void SurfaceRenderer::Impl::NoteButtons(const engine::SceneObject& object) {
+    for (const auto& component : object.Components()) {
+        auto* button = dynamic_cast<const engine::Button*>(component.get());
+        if (!button || button->IsDestroying()) continue;
+        engine::Graphic* target = button->TargetGraphic().Get();
+        if (!target) continue;
+        if (!button->IsInteractable())
+            buttonTints[target] = button->DisabledColor();
+        else if (button == pressed)
+            buttonTints[target] = kPressedTint;
+    }
+}
+
 void SurfaceRenderer::Impl::CollectObject(const engine::SceneObject& object) {
     if (!object.ActiveInHierarchy() || object.IsDestroying() || leftOut.contains(&object)) return;
+    NoteButtons(object);
     bool flipX = false, flipY = false;
     PixelRect rect = RectOf(object, flipX, flipY);
+    const PixelRect outer = clip;
+    const bool outerClipped = clipped;
+    // A mask cuts its own pictures too: they lie in its rectangle anyway.
+    if (engine::RectMask::Clips(object)) {
+        clip = clip.Intersect(rect);
+        clipped = true;
+    }
     bool hasTrack = false;
     for (const auto& component : object.Components()) {
         if (component->IsDestroying() || !component->Enabled()) continue;
@@ -361,7 +391,33 @@ void SurfaceRenderer::Impl::CollectObject(const engine::SceneObject& object) {
         else if (auto* effect = dynamic_cast<const engine::ParticleEffect*>(component.get()))
             CollectParticles(*effect);
     }
-    for (const auto& child : object.Children()) CollectObject(*child);
+    CollectChildren(object);
+    clip = outer;
+    clipped = outerClipped;
+}
+
+void SurfaceRenderer::Impl::CollectChildren(const engine::SceneObject& object) {
+    if (!clipped) {
+        for (const auto& child : object.Children()) CollectObject(*child);
+        return;
+    }
+    // Under a mask a list may hold thousands of cells: each child's rectangle comes from
+    // its parent's placement in a few operations, and one wholly outside the cut is skipped
+    // with its subtree, before any of its components is looked at.
+    const Vec2 at = object.WorldPosition();
+    const Vec2 scale = object.WorldScale();
+    for (const auto& child : object.Children()) {
+        Vec2 size = child->Size();
+        if (size.x != 0 && size.y != 0) {
+            Vec2 s = scale * child->LocalScale();
+            Vec2 p = at + scale * child->LocalPosition();
+            float w = size.x * s.x, h = size.y * s.y;
+            bool flipX = false, flipY = false;
+            PixelRect r = ToPixels({p.x - w / 2, p.y - h / 2, w, h}, flipX, flipY);
+            if (r.Intersect(clip).Empty()) continue;
+        }
+        CollectObject(*child);
+    }
 }
 
 void SurfaceRenderer::Impl::CollectPicture(const engine::Graphic& graphic,

@@ -12,14 +12,19 @@
 // Graphic::DrawColor (CanvasGroup alpha and animator tracks are already in the objects);
 // buttons darker while pressed and greyed while not interactable; input fields with their
 // text or placeholder and a caret while focused; sliders as track and fill; particles as
-// small discs. The main Camera (its reference size, background colour and letterbox) maps
-// the world to the surface; without one the reference screen is fitted as Camera does.
+// small discs. A RectMask cuts everything below it to its rectangle, and a sized object
+// below one that lies wholly outside the cut is skipped with its subtree before its
+// components are looked at, so a long list costs about what its visible cells cost. A
+// button's pressed and disabled tints are noted when the walk reaches the button's object,
+// so they reach its target graphic when that is on the object or below it. The main Camera
+// (its reference size, background colour and letterbox) maps the world to the surface;
+// without one the reference screen is fitted as Camera does.
 // Text: Noto Sans CJK JP through SDL2_ttf, wrapped to the rectangle at any code point (CJK
 // has no spaces), with the label's alignment and size scaled with the picture; lines beyond
 // the rectangle's height are left out and the last one shown ends in "…", and a character
 // the font lacks is a hollow box (TextRenderer, FontCache). A missing font or picture gives
 // one log line and a visible placeholder (a crossed box), never a crash.
-// Not supported: rotation, masks, rich text, text outlines.
+// Not supported: rotation, masks shaped by a picture, rich text, text outlines.
 #include <filesystem>
 #include <memory>
 #include <string>

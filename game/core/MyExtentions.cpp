@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <random>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/Time.h"
 
@@ -13,13 +13,9 @@ namespace {
 
 using Identifier = std::array<uint64_t, 2>;
 
-Identifier NewIdentifier() {
-    thread_local std::mt19937_64 engine = [] {
-        std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(), device(), device()};
-        return std::mt19937_64(seed);
-    }();
-    return Identifier{engine(), engine()};
+Identifier NewIdentifier(engine::Random& random) {
+    uint64_t high = random.Next();
+    return Identifier{high, random.Next()};
 }
 
 }  // namespace
@@ -48,10 +44,11 @@ std::optional<scenario::ParamTable::Row> MyExtentions::RandomGet(
 
 std::optional<std::size_t> MyExtentions::RandomIndex(std::size_t count) {
     if (count == 0) return std::nullopt;
+    engine::Random& random = engine::Random::Current();
     std::size_t best = 0;
-    Identifier bestId = NewIdentifier();
+    Identifier bestId = NewIdentifier(random);
     for (std::size_t i = 1; i < count; ++i) {
-        const Identifier id = NewIdentifier();
+        const Identifier id = NewIdentifier(random);
         if (id < bestId) {
             bestId = id;
             best = i;

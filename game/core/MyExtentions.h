@@ -39,8 +39,8 @@ public:
     static std::optional<scenario::ParamTable::Row> RandomGet(const scenario::ParamTable& table);
 
 private:
-    // Gives each of `count` elements a fresh random 128-bit identifier and returns the index
-    // of the smallest; std::nullopt when count is 0.
+    // Gives each of `count` elements a fresh random 128-bit identifier (from the run's
+    // engine::Random) and returns the index of the smallest; std::nullopt when count is 0.
     static std::optional<std::size_t> RandomIndex(std::size_t count);
 };
 

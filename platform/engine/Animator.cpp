@@ -27,6 +27,25 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (controller == controller_) return;
     controller_ = std::move(controller);
     Restart();
+    if (live_) ApplyFirstPose();
+}
+
+void Animator::OnEnable() {
+    live_ = true;
+    ApplyFirstPose();
+}
+
+void Animator::OnDisable() {
+    live_ = false;
+    if (!IsDestroying()) Restart();
+}
+
+void Animator::ApplyFirstPose() {
+    // Without this the first Update would be the first write: an object made during a
+    // frame's Update (after the animators ran) would be drawn once as authored, a fading
+    // dialog at full opacity.
+    if (!controller_) return;
+    for (size_t i = 0; i < layers_.size(); ++i) Apply(i, true);
 }
 
 void Animator::Restart() {
@@ -177,22 +196,26 @@ int Animator::FindTransition(size_t layer) const {
     return -1;
 }
 
-void Animator::Apply(size_t layer) {
+void Animator::Apply(size_t layer, bool firstPose) {
     LayerState& l = layers_[layer];
     const AnimatorState& state = controller_->Layers()[layer].states[static_cast<size_t>(l.state)];
     if (state.tracks.empty()) return;
     if (!l.resolved) {
-        // Once per entry, so a missing child is reported once, not every frame.
-        l.resolved = true;
+        // Once per entry, so a missing child is reported once, not every frame. The first
+        // pose may come before code has made the children: a miss then is looked at again
+        // (and reported) by the first Update.
+        bool complete = true;
         l.targets.assign(state.tracks.size(), {});
         for (size_t t = 0; t < state.tracks.size(); ++t) {
             const std::string& path = state.tracks[t].path;
             SceneObject* target = path.empty() ? &Owner() : Owner().Find(path);
-            if (!target)
+            if (!target && !firstPose)
                 Log::Error("Animator on " + Owner().Path() + ": state '" + state.name +
                            "' animates '" + path + "', which is not below it");
+            complete = complete && target;
             l.targets[t].object = target;
         }
+        l.resolved = complete || !firstPose;
     }
     auto time = static_cast<float>(state.loop ? std::fmod(l.time, double{state.length})
                                               : std::fmin(l.time, double{state.length}));
@@ -227,6 +250,12 @@ void Animator::Write(SceneObject& target, Target& cache, AnimatorProperty proper
         case AnimatorProperty::PositionY:
             before = target.LocalPosition().y;
             break;
+        case AnimatorProperty::Width:
+            before = target.Size().x;
+            break;
+        case AnimatorProperty::Height:
+            before = target.Size().y;
+            break;
     }
     bool known = std::any_of(originals_.begin(), originals_.end(), [&](const Original& o) {
         return o.property == property && o.object.Get() == &target;
@@ -250,6 +279,12 @@ void Animator::Write(SceneObject& target, Target& cache, AnimatorProperty proper
             break;
         case AnimatorProperty::PositionY:
             target.SetLocalPosition({target.LocalPosition().x, value});
+            break;
+        case AnimatorProperty::Width:
+            target.SetSize({value, target.Size().y});
+            break;
+        case AnimatorProperty::Height:
+            target.SetSize({target.Size().x, value});
             break;
     }
 }

@@ -8,13 +8,18 @@
 //   auto info = animator.GetCurrentStateInfo(0);
 //   if (info.normalizedTime > 1.0f) Close();
 //
+// The default states' tracks are applied at time 0 as soon as the animator is enabled on an
+// active object with a controller (and when a controller is set on such an animator), so
+// the first frame drawn is at the first pose even for an object made during a frame's
+// Update (a track's target that code adds only after that is posed by the first Update).
 // Each Update, per layer: the state's time grows by the delta; its tracks are applied at
 // that time (clamped to the length, or wrapped when the state loops); then at most one
 // transition fires (any-state ones first, then the current state's, in authored order).
 // Firing consumes the triggers it tested, enters the target state at time 0 and applies
 // its tracks at once, so the source's final pose is set before the target takes over.
 // An alpha track sets the alpha of a CanvasGroup on its target (added if missing); scale
-// and position tracks set one axis of the target's local transform.
+// and position tracks set one axis of the target's local transform, width and height
+// tracks one axis of its size.
 // Normalised time is time in state / length; it keeps growing past 1 (its whole part
 // counts the loops of a looping state). A trigger stays set until a transition uses it
 // or ResetTrigger. Disabling the animator (or deactivating its object) returns it to the
@@ -65,10 +70,9 @@ public:
     int LayerCount() const;
 
 protected:
+    void OnEnable() override;
     void Update() override;
-    void OnDisable() override {
-        if (!IsDestroying()) Restart();
-    }
+    void OnDisable() override;
 
 private:
     struct Value {
@@ -93,9 +97,10 @@ private:
     };
 
     void Restart();
+    void ApplyFirstPose();
     void Write(SceneObject& target, Target& cache, AnimatorProperty property, float value);
     void Enter(size_t layer, int state);
-    void Apply(size_t layer);
+    void Apply(size_t layer, bool firstPose = false);
     int FindTransition(size_t layer) const;
     // Index of a parameter of `type`, or -1 after the error line.
     int Parameter(std::string_view name, AnimatorParameterType type, const char* call) const;
@@ -104,6 +109,7 @@ private:
     std::vector<Value> values_;
     std::vector<LayerState> layers_;
     std::vector<Original> originals_;
+    bool live_ = false;  // between OnEnable and OnDisable
 };
 
 }  // namespace engine

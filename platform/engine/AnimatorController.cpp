@@ -104,7 +104,8 @@ AnimatorTrack ParseTrack(const json& j, const std::string& where) {
     static const std::pair<const char*, AnimatorProperty> properties[] = {
         {"alpha", AnimatorProperty::Alpha},         {"scaleX", AnimatorProperty::ScaleX},
         {"scaleY", AnimatorProperty::ScaleY},       {"positionX", AnimatorProperty::PositionX},
-        {"positionY", AnimatorProperty::PositionY},
+        {"positionY", AnimatorProperty::PositionY}, {"width", AnimatorProperty::Width},
+        {"height", AnimatorProperty::Height},
     };
     AnimatorTrack t;
     t.path = Text(j, "path", where, "");
@@ -113,7 +114,7 @@ AnimatorTrack ParseTrack(const json& j, const std::string& where) {
                               [&](const auto& p) { return property == p.first; });
     if (found == std::end(properties))
         throw FormatError{where + ": property '" + property +
-                          "' is not alpha, scaleX, scaleY, positionX or positionY"};
+                          "' is not alpha, scaleX, scaleY, positionX, positionY, width or height"};
     t.property = found->second;
     for (const json& key : List(j, "keys", where)) {
         if (!key.is_array() || key.size() != 2)

@@ -18,7 +18,8 @@
 // JSON form. Parameters: {"name", "type": "trigger" | "bool" | "int", "default"}. States:
 // {"name", "length" (seconds, > 0, default 1), "loop" (default false), "tracks"}. A track
 // is {"path" (child path from the animator's object, "" = itself), "property": "alpha" |
-// "scaleX" | "scaleY" | "positionX" | "positionY", "keys": [[time, value], ...]}. A layer
+// "scaleX" | "scaleY" | "positionX" | "positionY" | "width" | "height" (the object's size,
+// which layout groups follow in the same frame), "keys": [[time, value], ...]}. A layer
 // has "name", "defaultState" (default: its first state), "states", "transitions". A
 // transition is {"from" (a state name) or "anyState": true, "to", "conditions",
 // "exitTime" (present = has exit time), "duration" (>= 0; accepted, not blended),
@@ -66,7 +67,7 @@ struct AnimatorCondition {
     int threshold = 0;  // the integer modes
 };
 
-enum class AnimatorProperty { Alpha, ScaleX, ScaleY, PositionX, PositionY };
+enum class AnimatorProperty { Alpha, ScaleX, ScaleY, PositionX, PositionY, Width, Height };
 
 struct AnimatorKeyframe {
     float time = 0.0f;

@@ -11,6 +11,10 @@
 namespace engine {
 
 Camera* Camera::Main(World& world) {
+    // Hosts ask every frame: the usual answer, the first camera, without a walk over every
+    // component of the World.
+    Camera* first = world.FindObjectOfType<Camera>();
+    if (!first || first->IsActiveAndEnabled()) return first;
     for (Camera* c : world.FindObjectsOfType<Camera>())
         if (c->IsActiveAndEnabled()) return c;
     return nullptr;

@@ -18,7 +18,8 @@
 // line and keeps the first. Base<B>() copies B's fields as they are when it is called, so
 // register the base completely first; a field of the type's own replaces an inherited one of
 // the same name. A field's member may be private if the registering function is a friend or
-// a static member of the class. Field kinds are FieldTraits specialisations (FieldTraits.h).
+// a static member of the class. Field kinds are FieldTraits specialisations (FieldTraits.h;
+// sprites, textures, animator controllers and templates: ResourceFields.h).
 // A copy's fields are set in registration order (inherited ones first when Base() comes
 // first), whatever their order in the file: register a slider's range before its value.
 //
@@ -37,6 +38,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/FieldTraits.h"
+#include "platform/engine/ResourceFields.h"
 
 namespace engine {
 

@@ -1,83 +1,28 @@
 #include "platform/engine/EngineComponents.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "platform/engine/Animator.h"
-#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/ContentSizeFitter.h"
+#include "platform/engine/GridLayoutGroup.h"
 #include "platform/engine/HorizontalLayoutGroup.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/ParticleEffect.h"
 #include "platform/engine/RawImage.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/RectMask.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Slider.h"
-#include "platform/engine/Sprite.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/engine/VerticalLayoutGroup.h"
 
 namespace engine {
-
-template <>
-struct FieldTraits<std::shared_ptr<const Texture>> {
-    using Prepared = std::string;
-    static bool Prepare(const nlohmann::json& v, const ReferenceResolver& refs, std::string& out,
-                        std::string& error) {
-        if (v.is_null()) {
-            out.clear();
-            return true;
-        }
-        return ResourcePathField::Prepare(v, refs, out, error);
-    }
-    static void Apply(std::shared_ptr<const Texture>& field, const std::string& path,
-                      const InstanceRefs&) {
-        Resources* r = Resources::Current();
-        if (!path.empty() && !r) Log::Error("Texture '" + path + "': no Resources to load it from");
-        field = path.empty() || !r ? nullptr : r->LoadTexture(path);
-        // A named picture that cannot be had (the line above said why) becomes a texture
-        // without pixels, which hosts draw as a placeholder rather than as a plain panel.
-        if (!field && !path.empty()) field = Texture::Create(path, 1, 1);
-    }
-};
-
-template <>
-struct FieldTraits<std::shared_ptr<const Sprite>> {
-    using Prepared = std::string;
-    static bool Prepare(const nlohmann::json& v, const ReferenceResolver& refs, std::string& out,
-                        std::string& error) {
-        return FieldTraits<std::shared_ptr<const Texture>>::Prepare(v, refs, out, error);
-    }
-    static void Apply(std::shared_ptr<const Sprite>& field, const std::string& path,
-                      const InstanceRefs& refs) {
-        std::shared_ptr<const Texture> texture;
-        FieldTraits<std::shared_ptr<const Texture>>::Apply(texture, path, refs);
-        field = texture ? Sprite::Whole(std::move(texture)) : nullptr;
-    }
-};
-
-template <>
-struct FieldTraits<std::shared_ptr<const AnimatorController>> {
-    using Prepared = std::string;
-    static bool Prepare(const nlohmann::json& v, const ReferenceResolver& refs, std::string& out,
-                        std::string& error) {
-        return FieldTraits<std::shared_ptr<const Texture>>::Prepare(v, refs, out, error);
-    }
-    static void Apply(std::shared_ptr<const AnimatorController>& field, const std::string& path,
-                      const InstanceRefs&) {
-        field = nullptr;
-        if (path.empty()) return;
-        Resources* r = Resources::Current();
-        if (!r) {
-            Log::Error("Animator controller '" + path + "': no Resources to load it from");
-            return;
-        }
-        field = AnimatorController::LoadFile(r->Root() / (path + ".json"));
-    }
-};
 
 template <>
 struct FieldTraits<size_t> : ValueField<size_t, FieldTraits<size_t>> {
@@ -104,6 +49,74 @@ struct FieldTraits<TextAlignment> : ValueField<TextAlignment, FieldTraits<TextAl
                 return true;
             }
         return false;
+    }
+};
+
+// An enum written as one of its names, in the order of its values.
+template <typename E, size_t N>
+struct NamedField {
+    static bool Parse(const nlohmann::json& v, E& out,
+                      const std::array<std::string_view, N>& names) {
+        if (!v.is_string()) return false;
+        for (size_t i = 0; i < N; ++i)
+            if (v.get_ref<const std::string&>() == names[i]) {
+                out = static_cast<E>(i);
+                return true;
+            }
+        return false;
+    }
+};
+
+template <>
+struct FieldTraits<GridLayoutGroup::Corner>
+    : ValueField<GridLayoutGroup::Corner, FieldTraits<GridLayoutGroup::Corner>> {
+    static constexpr std::string_view kExpected =
+        "a corner (\"UpperLeft\", \"UpperRight\", \"LowerLeft\" or \"LowerRight\")";
+    static bool Parse(const nlohmann::json& v, GridLayoutGroup::Corner& out) {
+        return NamedField<GridLayoutGroup::Corner, 4>::Parse(
+            v, out, {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"});
+    }
+};
+
+template <>
+struct FieldTraits<GridLayoutGroup::Axis>
+    : ValueField<GridLayoutGroup::Axis, FieldTraits<GridLayoutGroup::Axis>> {
+    static constexpr std::string_view kExpected = "\"Horizontal\" or \"Vertical\"";
+    static bool Parse(const nlohmann::json& v, GridLayoutGroup::Axis& out) {
+        return NamedField<GridLayoutGroup::Axis, 2>::Parse(v, out, {"Horizontal", "Vertical"});
+    }
+};
+
+template <>
+struct FieldTraits<ContentSizeFitter::Fit>
+    : ValueField<ContentSizeFitter::Fit, FieldTraits<ContentSizeFitter::Fit>> {
+    static constexpr std::string_view kExpected = "\"Unconstrained\" or \"PreferredSize\"";
+    static bool Parse(const nlohmann::json& v, ContentSizeFitter::Fit& out) {
+        return NamedField<ContentSizeFitter::Fit, 2>::Parse(v, out,
+                                                            {"Unconstrained", "PreferredSize"});
+    }
+};
+
+// One number for every side, or [left, right, top, bottom].
+template <>
+struct FieldTraits<LayoutPadding> : ValueField<LayoutPadding, FieldTraits<LayoutPadding>> {
+    static constexpr std::string_view kExpected =
+        "a number or [left, right, top, bottom] of numbers";
+    static bool Parse(const nlohmann::json& v, LayoutPadding& out) {
+        if (v.is_number()) {
+            auto side = v.get<float>();
+            out = {side, side, side, side};
+            return std::isfinite(side);
+        }
+        if (!v.is_array() || v.size() != 4) return false;
+        float sides[4];
+        for (size_t i = 0; i < 4; ++i) {
+            if (!v[i].is_number()) return false;
+            sides[i] = v[i].get<float>();
+            if (!std::isfinite(sides[i])) return false;
+        }
+        out = {sides[0], sides[1], sides[2], sides[3]};
+        return true;
     }
 };
 
@@ -153,7 +166,32 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         .Setter("playOnAwake", &ParticleEffect::SetPlayOnAwake);
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup")
         .Setter("spacing", &HorizontalLayoutGroup::SetSpacing)
-        .Setter("childWidth", &HorizontalLayoutGroup::SetChildWidth);
+        .Setter("childWidth", &HorizontalLayoutGroup::SetChildWidth)
+        .Setter("padding", &HorizontalLayoutGroup::SetPadding)
+        .Setter("childAlignment", &HorizontalLayoutGroup::SetChildAlignment);
+    registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup")
+        .Setter("spacing", &VerticalLayoutGroup::SetSpacing)
+        .Setter("padding", &VerticalLayoutGroup::SetPadding)
+        .Setter("childAlignment", &VerticalLayoutGroup::SetChildAlignment);
+    registry.Register<GridLayoutGroup>("GridLayoutGroup")
+        .Setter("cellSize", &GridLayoutGroup::SetCellSize)
+        .Setter("spacing", &GridLayoutGroup::SetSpacing)
+        .Setter("columns", &GridLayoutGroup::SetColumns)
+        .Setter("startCorner", &GridLayoutGroup::SetStartCorner)
+        .Setter("startAxis", &GridLayoutGroup::SetStartAxis)
+        .Setter("padding", &GridLayoutGroup::SetPadding)
+        .Setter("childAlignment", &GridLayoutGroup::SetChildAlignment);
+    registry.Register<ContentSizeFitter>("ContentSizeFitter")
+        .Setter("horizontalFit", &ContentSizeFitter::SetHorizontalFit)
+        .Setter("verticalFit", &ContentSizeFitter::SetVerticalFit)
+        .Setter("pivot", &ContentSizeFitter::SetPivot);
+    registry.Register<RectMask>("RectMask");
+    registry.Register<ScrollRect>("ScrollRect")
+        .Setter("content", &ScrollRect::SetContent)
+        .Setter("viewport", &ScrollRect::SetViewport)
+        .Setter("inertia", &ScrollRect::SetInertia)
+        .Setter("decelerationRate", &ScrollRect::SetDecelerationRate)
+        .Setter("scrollSensitivity", &ScrollRect::SetScrollSensitivity);
     registry.Register<Camera>("Camera")
         .Setter("referenceSize", &Camera::SetReferenceSize)
         .Setter("backgroundColor", &Camera::SetBackgroundColor);

@@ -7,9 +7,8 @@
 //   {"type": "Image", "fields": {"sprite": "Textures/Dialog/Frame", "color": "#FFFFFFCC"}}
 //   {"type": "Animator", "fields": {"controller": "Animations/Dialog"}}
 //
-// Pictures and animator controllers are named by resource path and loaded, once per path,
-// through Resources::Current() when a copy is made; a path that does not load leaves the
-// field empty with the loader's error line. Calling it twice is harmless.
+// Pictures and animator controllers are named by resource path, as any component's are
+// (ResourceFields.h). Calling it twice is harmless.
 #include "platform/engine/ComponentRegistry.h"
 
 namespace engine {

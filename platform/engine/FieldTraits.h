@@ -18,7 +18,9 @@
 // Kinds here: bool, int, float, double, std::string, Vec2 [x, y], Color ([r, g, b(, a)]
 // in 0..1 or "#RRGGBB(AA)"), std::vector of any kind, Handle<SceneObject> and Handle<T> of
 // a component (a path inside the template, or null), and ResourcePathField (a text that
-// must stay inside the resource folder; use Resource() to register it). Not supported:
+// must stay inside the resource folder; use Resource() to register it). Sprites, textures,
+// animator controllers and templates taken from the resources are in ResourceFields.h,
+// which ComponentRegistry.h includes. Not supported:
 // enums by name, nested objects, references to objects outside the template.
 #include <cmath>
 #include <cstddef>
@@ -68,6 +70,10 @@ public:
 
     // The node at `path`, or -1 with `error` set.
     virtual int Node(std::string_view path, std::string& error) const = 0;
+
+    // Where the field being prepared is, for a kind that can only fail later, when a copy
+    // is made: "templates/Prefabs/Box.json: Box/Frame: field 'sprite' on Image".
+    virtual std::string FieldPlace() const = 0;
 
     // The slot of the first component at `path` that is a U, or -1 with `error` set.
     template <typename U>

@@ -1,7 +1,6 @@
 #include "platform/engine/HorizontalLayoutGroup.h"
 
-#include <cmath>
-
+#include "platform/engine/Handle.h"
 #include "platform/engine/SceneObject.h"
 
 namespace engine {
@@ -27,73 +26,42 @@ private:
 
 void HorizontalLayoutGroup::SetSpacing(float spacing) {
     spacing_ = spacing;
-    dirty_ = true;
-    if (live_) Arrange();
+    Changed();
 }
 
 void HorizontalLayoutGroup::SetChildWidth(float width) {
     childWidth_ = width;
-    dirty_ = true;
-    if (live_) Arrange();
+    Changed();
 }
 
-void HorizontalLayoutGroup::OnEnable() {
-    live_ = true;
-    Arrange();
+Vec2 HorizontalLayoutGroup::ExtentOf(const SceneObject& child) const {
+    Vec2 extent = LayoutGroup::ExtentOf(child);
+    if (childWidth_ > 0.0f) extent.x = childWidth_;
+    return extent;
 }
 
-void HorizontalLayoutGroup::OnDisable() {
-    live_ = false;
-}
-
-void HorizontalLayoutGroup::LateUpdate() {
-    if (!UpToDate()) Arrange();
-}
-
-float HorizontalLayoutGroup::WidthOf(const SceneObject& child) const {
-    return childWidth_ > 0.0f ? childWidth_ : child.Size().x * std::fabs(child.LocalScale().x);
-}
-
-bool HorizontalLayoutGroup::Counts(const SceneObject& child) {
-    // Activity of its own, not in the hierarchy: the row is right already when the group's
-    // object is shown.
-    return child.ActiveSelf() && !child.IsDestroying();
-}
-
-bool HorizontalLayoutGroup::UpToDate() const {
-    if (dirty_) return false;
-    size_t k = 0;
-    for (const auto& child : Owner().Children()) {
-        if (!Counts(*child)) continue;
-        if (k == placed_.size() || placed_[k].child.Get() != child.get() ||
-            placed_[k].width != WidthOf(*child))
-            return false;
-        ++k;
-    }
-    return k == placed_.size();
+Vec2 HorizontalLayoutGroup::PreferredSize() const {
+    Measure m = MeasureChildren();
+    const LayoutPadding& p = Padding();
+    return {p.left + p.right + m.Span(m.sum.x, spacing_), p.top + p.bottom + m.largest.y};
 }
 
 void HorizontalLayoutGroup::Arrange() {
-    placed_.clear();
-    float total = 0.0f;
+    const LayoutPadding& p = Padding();
+    Measure m = MeasureChildren();
+    float width = Owner().Size().x;
+    float left = -width / 2.0f + p.left +
+                 (width - p.left - p.right - m.Span(m.sum.x, spacing_)) * AlignmentShare().x;
     for (const auto& child : Owner().Children()) {
-        if (!Counts(*child)) continue;
-        placed_.push_back({Handle<SceneObject>(child.get()), WidthOf(*child)});
-        total += placed_.back().width;
+        if (!TakesRoom(*child)) continue;
+        float w = ExtentOf(*child).x;
+        child->SetLocalPosition({left + w / 2.0f, child->LocalPosition().y});
+        left += w + spacing_;
     }
-    if (!placed_.empty()) total += spacing_ * static_cast<float>(placed_.size() - 1);
-    float left = -total / 2.0f;
-    for (const Placed& p : placed_) {
-        SceneObject* child = p.child.Get();
-        child->SetLocalPosition({left + p.width / 2.0f, child->LocalPosition().y});
-        left += p.width + spacing_;
-    }
-    dirty_ = false;
-    // After the row is recorded: a new watcher's enable hook then finds nothing to do.
-    WatchChildren();
 }
 
-void HorizontalLayoutGroup::WatchChildren() {
+void HorizontalLayoutGroup::Arranged() {
+    // After the row is recorded: a new watcher's enable hook then finds nothing to do.
     for (const auto& child : Owner().Children()) {
         if (child->IsDestroying()) continue;
         bool watched = false;
@@ -104,7 +72,7 @@ void HorizontalLayoutGroup::WatchChildren() {
 }
 
 void HorizontalLayoutGroup::OnChildToggled() {
-    if (live_ && !IsDestroying() && !UpToDate()) Arrange();
+    if (Live() && !IsDestroying()) Settle();
 }
 
 }  // namespace engine

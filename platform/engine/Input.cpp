@@ -1,5 +1,7 @@
 #include "platform/engine/Input.h"
 
+#include <cmath>
+
 namespace engine {
 
 void Input::Feed(bool held, Vec2 position) {
@@ -13,6 +15,12 @@ void Input::FeedTap(Vec2 position) {
     rawPosition_ = position;
 }
 
+void Input::FeedWheel(float notches, Vec2 position) {
+    if (!std::isfinite(notches)) return;
+    rawWheel_ += notches;
+    rawWheelPosition_ = position;
+}
+
 void Input::Latch() {
     bool wasHeld = held_;
     // A whole tap between two frames is seen as held for one frame, released the next.
@@ -21,6 +29,9 @@ void Input::Latch() {
     down_ = held_ && !wasHeld;
     up_ = !held_ && wasHeld;
     position_ = rawPosition_;
+    wheel_ = rawWheel_;
+    wheelPosition_ = rawWheelPosition_;
+    rawWheel_ = 0.0f;
 }
 
 }  // namespace engine

@@ -56,6 +56,7 @@ public:
                     if (!field)
                         return Fail(paths_[n], "unknown field '" + it.key() + "' on " + typeName);
                     std::string error;
+                    place_ = paths_[n] + ": field '" + it.key() + "' on " + typeName;
                     std::unique_ptr<PreparedField> prepared = field->prepare(*it, *this, error);
                     if (!prepared)
                         return Fail(paths_[n],
@@ -73,6 +74,8 @@ public:
     }
 
     const std::string& Error() const { return error_; }
+
+    std::string FieldPlace() const override { return std::string(source_) + ": " + place_; }
 
     int Node(std::string_view path, std::string& error) const override {
         bool scene = tree_.kind_ == Kind::Scene;
@@ -283,6 +286,7 @@ private:
     const TemplateResolver& templates_;
     std::vector<std::string> paths_;      // per node, for error lines
     std::vector<const Json*> fieldJson_;  // per component slot
+    std::string place_;                   // of the field being prepared
     std::string error_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
@@ -19,7 +20,6 @@ void ParticleEffect::ForSelfAndChildren(bool withChildren, F&& f) {
 }
 
 void ParticleEffect::Awake() {
-    random_.seed(static_cast<std::minstd_rand::result_type>(InstanceId()));
     if (playOnAwake_) Play(false);
 }
 
@@ -45,9 +45,9 @@ void ParticleEffect::Clear(bool withChildren) {
 
 void ParticleEffect::Emit(size_t count) {
     Vec2 origin = Owner().WorldPosition();
-    std::uniform_real_distribution<float> angle(0.0f, 2.0f * std::numbers::pi_v<float>);
+    Random& random = Random::Of(GetWorld());
     for (size_t i = 0; i < count && particles_.size() < maxParticles_; ++i) {
-        float a = angle(random_);
+        auto a = static_cast<float>(random.Uniform(0.0, 2.0 * std::numbers::pi));
         particles_.push_back({origin, Vec2{std::cos(a), std::sin(a)} * speed_, 0.0f});
     }
 }

@@ -10,14 +10,13 @@
 // particles already out keep flying. A non-looping effect stops emitting after its
 // duration; Stop stops at once. IsPlaying is about emitting; IsAlive also counts
 // particles still in flight. Particles are in world coordinates, emitted at the object's
-// world position in a direction drawn from a generator seeded with the effect's instance
-// id, so a headless run repeats itself.
+// world position in a direction drawn from the World's engine::Random, so a run from the
+// same seed repeats itself.
 // At most MaxParticles live at once; further emission is dropped.
 // Not supported: shapes, gravity, colour or size over lifetime, sub-emitters, simulation
 // in the object's local space.
 #include <cmath>
 #include <cstddef>
-#include <random>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -84,7 +83,6 @@ private:
     double playTime_ = 0.0;
     double emitDebt_ = 0.0;  // fractional particles owed by the rate
     std::vector<Particle> particles_;
-    std::minstd_rand random_;
 };
 
 }  // namespace engine

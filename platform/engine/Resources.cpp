@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/ImageDecoder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ResourcePath.h"
@@ -137,6 +138,7 @@ struct Resources::Shared {
     std::unordered_map<std::string, TemplatePtr> templates;  // null: failed, already logged
     std::unordered_map<std::string, std::shared_ptr<AsyncLoad>> loading;
     std::unordered_map<std::string, std::shared_ptr<const Texture>> textures;
+    std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllers;
 };
 
 struct Resources::Loader {
@@ -302,6 +304,22 @@ std::shared_ptr<const Texture> Resources::LoadTexture(std::string_view path) {
                                                     : ": no such picture"));
     shared_->textures.emplace(std::move(key), texture);
     return texture;
+}
+
+std::shared_ptr<const AnimatorController> Resources::LoadAnimatorController(std::string_view path) {
+    std::string key(path);
+    if (auto it = shared_->controllers.find(key); it != shared_->controllers.end())
+        return it->second;
+    std::shared_ptr<const AnimatorController> controller;
+    if (auto file = shared_->Resolve(path, ".json")) {
+        std::error_code ec;
+        if (fs::is_regular_file(*file, ec))
+            controller = AnimatorController::LoadFile(*file);
+        else
+            Log::Error(shared_->Source(path, ".json") + ": no such file");
+    }
+    shared_->controllers.emplace(std::move(key), controller);
+    return controller;
 }
 
 }  // namespace engine

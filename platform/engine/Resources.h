@@ -1,6 +1,6 @@
 #pragma once
-// Built-in resources: templates and pictures in one folder, by path. The resource
-// "Prefabs/Dialog" is the file <root>/Prefabs/Dialog.json; the picture "Bg/Room" is
+// Built-in resources: templates, pictures and animator controllers in one folder, by path. The
+// resource "Prefabs/Dialog" is the file <root>/Prefabs/Dialog.json; the picture "Bg/Room" is
 // <root>/Bg/Room.png (or .jpg, .jpeg).
 //
 //   engine::Resources resources(dataDir / "templates", world);  // world's resources now
@@ -38,6 +38,7 @@
 
 namespace engine {
 
+class AnimatorController;
 class World;
 
 class Resources {
@@ -65,6 +66,8 @@ public:
     rx::Observable<TemplatePtr> LoadAsync(std::string_view path);
 
     std::shared_ptr<const Texture> LoadTexture(std::string_view path);
+    // <root>/<path>.json as an animator controller, cached like the rest; null on failure.
+    std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view path);
 
 private:
     struct Shared;

@@ -20,7 +20,7 @@ SceneObject* Scene::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (const auto& r : roots_) {
-        if (r->Name() != head) continue;
+        if (r->Name() != head || r->IsDestroying()) continue;
         if (slash == std::string_view::npos) return r.get();
         if (SceneObject* found = r->Find(path.substr(slash + 1))) return found;
     }

@@ -22,7 +22,8 @@ public:
     World& GetWorld() const { return world_; }
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
     SceneObject& CreateRoot(std::string name);
-    // The root named `name`, or the object at a path below it ("Canvas/Header/Money").
+    // The root named `name`, or the object at a path below it ("Canvas/Header/Money");
+    // objects marked for destruction are passed over.
     SceneObject* Find(std::string_view path) const;
 
 private:

@@ -119,7 +119,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
         if (part.empty()) continue;
         const SceneObject* next = nullptr;
         for (const auto& c : at->children_)
-            if (c->name_ == part) {
+            if (c->name_ == part && !c->IsDestroying()) {
                 next = c.get();
                 break;
             }
@@ -140,11 +140,20 @@ size_t SceneObject::SiblingIndex() const {
     return 0;
 }
 
-void SceneObject::SetAsLastSibling() {
+void SceneObject::SetSiblingIndex(size_t index) {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     auto it =
         std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
-    if (it != list.end()) std::rotate(it, it + 1, list.end());
+    if (it == list.end()) return;
+    auto to = list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size() - 1));
+    if (to < it)
+        std::rotate(to, it, it + 1);
+    else
+        std::rotate(it, it + 1, to + 1);
+}
+
+void SceneObject::SetAsLastSibling() {
+    SetSiblingIndex(SIZE_MAX);
 }
 
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -60,11 +60,17 @@ public:
     // nullptr. The local placement is kept unless `keepWorldPosition`.
     void SetParent(SceneObject* parent, bool keepWorldPosition = false);
     // The descendant at a "/"-separated path of child names ("Panel/Title"); nullptr if none.
+    // Objects marked for destruction are passed over, so a dialog closed and opened again in
+    // one frame is found as the new one.
     SceneObject* Find(std::string_view path) const;
     // "Root/Panel/Title".
     std::string Path() const;
-    // This object's index among its siblings.
+    // This object's index among its siblings (roots: among its scene's roots). Moving it
+    // changes the drawing order (later siblings are drawn on top) and the layout order.
     size_t SiblingIndex() const;
+    // An index past the last sibling makes it the last.
+    void SetSiblingIndex(size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
     Scene* GetScene() const { return scene_; }

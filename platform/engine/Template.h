@@ -14,8 +14,9 @@
 // hooks. Loading did every check and path lookup, so instantiating cannot fail (a parent
 // from another World is the caller's mistake: std::invalid_argument). The registry a
 // template was parsed with must outlive it. The format is in docs/templates.md.
-// Not supported: nested templates (only scene files may hold a "template" node), overriding
-// fields per copy.
+// Not supported: nested templates (only scene files may hold a "template" node; a component's
+// template field, ResourceFields.h, names one for the component to instantiate itself),
+// overriding fields per copy.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/LayoutPass.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/Time.h"
@@ -16,6 +17,7 @@ World::World(const WallClock* wallClock)
       alive_(*this),
       wallClock_(wallClock),
       pointer_(std::make_unique<PointerDispatcher>()),
+      layout_(std::make_unique<LayoutPass>()),
       survivors_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
 
 World::~World() {
@@ -29,6 +31,7 @@ World::~World() {
         for (auto& root : scene->roots_) TearDown(*root);
     for (auto& root : survivors_->roots_) TearDown(*root);
     pending_.clear();
+    destroyedNow_.clear();
     scenes_.clear();
     survivors_.reset();
 }
@@ -106,6 +109,24 @@ void World::Destroy(Component& component, double delaySeconds) {
     if (delaySeconds <= 0.0) component.destroying_ = true;
     pending_.push_back(
         {{}, Handle<Component>(component), clock_.seconds + std::max(0.0, delaySeconds)});
+}
+
+void World::DestroyImmediate(SceneObject& object) {
+    // Out of the tree and of any scene: also how a second call (from a destroy hook) knows.
+    if (!object.parent_ && !object.scene_) return;
+    std::unique_ptr<SceneObject> owned = object.DetachFromOwner();
+    owned->parent_ = nullptr;
+    owned->SetSceneRecursive(nullptr);
+    MarkDestroying(*owned);
+    TearDown(*owned);
+    EndHandles(*owned);
+    destroyedNow_.push_back(std::move(owned));
+}
+
+void World::EndHandles(SceneObject& object) {
+    object.life_.reset();
+    for (auto& c : object.components_) c->life_.reset();
+    for (auto& child : object.children_) EndHandles(*child);
 }
 
 void World::MarkDestroying(SceneObject& object) {
@@ -237,12 +258,13 @@ void World::RunFrame(double deltaSeconds) {
         if (c && c->started_ && CanUpdate(*c)) c->Update();
     }
 
-    // 6. Late update.
+    // 6. Late update, then the layout settles on what steps 1-6 moved, resized or showed.
     step_ = FrameStep::LateUpdate;
     for (size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
         if (c && c->started_ && CanUpdate(*c)) c->LateUpdate();
     }
+    layout_->Settle();
 
     // 7. Render.
     step_ = FrameStep::Render;
@@ -288,6 +310,7 @@ void World::FreeDueObjects() {
             }
         }
     }
+    destroyedNow_.clear();
     // Forget unloaded scenes once their roots are gone.
     std::erase_if(scenes_, [](const auto& s) { return s->unloading_ && s->roots_.empty(); });
     if (registryHoles_ > 64 && registryHoles_ * 2 > registry_.size()) {

@@ -16,7 +16,8 @@
 //   5. every-update observers, then Start of components not yet started, then Update of
 //      every active, enabled component (over a snapshot: what is added starts next frame,
 //      what is destroyed during the pass is skipped);
-//   6. LateUpdate of the same components;
+//   6. LateUpdate of the same components, then the layout pass (LayoutPass: layout groups
+//      and content-size fitters settle, inner objects first);
 //   7. render (a hook set by the host; nothing in headless runs);
 //   8. end of frame: end-of-frame observers and routines resume;
 //   9. objects and components whose destruction is due are freed.
@@ -47,6 +48,7 @@
 
 namespace engine {
 
+class LayoutPass;
 class PointerDispatcher;
 
 // The steps of RunFrame, numbered as in the order above; None outside a frame.
@@ -107,6 +109,12 @@ public:
     // `delaySeconds` later on the frame clock. An object takes its subtree with it.
     void Destroy(SceneObject& object, double delaySeconds = 0.0);
     void Destroy(Component& component, double delaySeconds = 0.0);
+    // For the rare caller that needs the name free at once (a screen rebuilt under the same
+    // name in one frame): the object and its subtree leave the tree now, their components
+    // get OnDisable and OnDestroy now, their routines and lifetime bags end, and every handle
+    // to them reads as none. The memory goes at step 9, so calling this from a hook of the
+    // object itself is safe. Not from inside a loop over the parent's children.
+    void DestroyImmediate(SceneObject& object);
 
     // Components of live, active objects in creation order.
     template <typename T>
@@ -147,6 +155,7 @@ public:
 
     Input& GetInput() { return input_; }
     PointerDispatcher& Pointer() { return *pointer_; }
+    LayoutPass& Layout() { return *layout_; }
     RoutineScheduler& Routines() { return routines_; }
 
     // While a build scope lives, every component added waits for its creation hook until
@@ -177,6 +186,7 @@ private:
     void FreeDueObjects();
     void TearDown(SceneObject& object);
     void TearDown(Component& component);
+    static void EndHandles(SceneObject& object);
     bool CanUpdate(const Component& c) const;
 
     struct PendingDestroy {
@@ -192,11 +202,13 @@ private:
     RoutineScheduler routines_;
     Input input_;
     std::unique_ptr<PointerDispatcher> pointer_;
+    std::unique_ptr<LayoutPass> layout_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> survivors_;
     std::vector<Component*> registry_;
     size_t registryHoles_ = 0;
     std::vector<PendingDestroy> pending_;
+    std::vector<std::unique_ptr<SceneObject>> destroyedNow_;  // freed at step 9
     std::vector<std::function<void()>> uiEvents_;
     std::function<void()> renderHook_;
     int buildDepth_ = 0;

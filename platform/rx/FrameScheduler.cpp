@@ -98,6 +98,26 @@ void Advance(detail::TimerEntry& e, double now) {
     e.due = e.start + static_cast<double>(tick) * e.period;
 }
 
+Subscription AddTimerTo(const std::shared_ptr<detail::FrameSchedulerState>& state, double delay,
+                        std::optional<double> period, std::shared_ptr<Observer<int64_t>> observer) {
+    detail::FrameSchedulerState& s = *state;
+    detail::TimerEntry e;
+    e.start = s.seconds;
+    e.observer = std::move(observer);
+    if (!period) {
+        e.due = s.seconds + (delay > 0.0 ? delay : 0.0);  // NaN and negatives: next run
+    } else {
+        e.repeat = true;
+        e.period = *period >= kMinPeriod ? *period : 0.0;
+        e.tick = 1;
+        e.due = e.start + e.period;
+    }
+    uint64_t id = s.timers.Add(std::move(e));
+    return Subscription([weak = std::weak_ptr<detail::FrameSchedulerState>(state), id] {
+        if (auto st = weak.lock()) st->timers.Remove(id);
+    });
+}
+
 }  // namespace
 
 FrameScheduler::FrameScheduler()
@@ -227,22 +247,14 @@ bool FrameScheduler::Link::Post(std::function<void()> work) const {
 
 Subscription FrameScheduler::AddTimer(double delay, std::optional<double> period,
                                       std::shared_ptr<Observer<int64_t>> observer) {
-    detail::FrameSchedulerState& s = *state_;
-    detail::TimerEntry e;
-    e.start = s.seconds;
-    e.observer = std::move(observer);
-    if (!period) {
-        e.due = s.seconds + (delay > 0.0 ? delay : 0.0);  // NaN and negatives: next run
-    } else {
-        e.repeat = true;
-        e.period = *period >= kMinPeriod ? *period : 0.0;
-        e.tick = 1;
-        e.due = e.start + e.period;
-    }
-    uint64_t id = s.timers.Add(std::move(e));
-    return Subscription([weak = std::weak_ptr<detail::FrameSchedulerState>(state_), id] {
-        if (auto st = weak.lock()) st->timers.Remove(id);
-    });
+    return AddTimerTo(state_, delay, period, std::move(observer));
+}
+
+Subscription FrameScheduler::Link::Timer(double seconds,
+                                         std::shared_ptr<Observer<int64_t>> observer) const {
+    auto state = state_.lock();
+    if (!state) return Subscription::Empty();
+    return AddTimerTo(state, seconds, std::nullopt, std::move(observer));
 }
 
 Subscription FrameScheduler::AddHook(Hook hook, std::shared_ptr<Observer<int64_t>> observer) {

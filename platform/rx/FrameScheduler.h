@@ -82,6 +82,9 @@ public:
         std::optional<double> Seconds() const;
         // False (and `work` dropped) when the scheduler is gone.
         bool Post(std::function<void()> work) const;
+        // A one-shot timer on this scheduler, as rx::Timer makes on the current one, for an
+        // operator bound at subscription; an empty subscription when the scheduler is gone.
+        Subscription Timer(double seconds, std::shared_ptr<Observer<int64_t>> observer) const;
 
     private:
         friend class FrameScheduler;

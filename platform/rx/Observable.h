@@ -10,10 +10,10 @@
 //       .Subscribe([this](int page) { Show(page); })
 //       .AddTo(*this);
 //
-// Operators: Select, SelectMany, Where, DistinctUntilChanged, ThrottleFirst (frame clock),
-// TakeWhile, Do, First, ObserveOnMainThread, ToReadOnlyReactiveProperty. A value copies
+// Operators: Select, SelectMany, Where, DistinctUntilChanged, ThrottleFirst and Delay (frame
+// clock), TakeWhile, Do, First, ObserveOnMainThread, ToReadOnlyReactiveProperty. A value copies
 // nothing but the subscribe function; subscribing allocates, delivering does not (except
-// ObserveOnMainThread, which queues a copy of each value).
+// ObserveOnMainThread and Delay, which keep a copy of each value until it goes out).
 //
 // Errors: an exception thrown by a selector, predicate or action becomes OnError and ends
 // the chain; a subscriber without an onError handler gets it logged as one error line. A
@@ -117,15 +117,14 @@ public:
     // The first value passes; later ones are dropped until `seconds` have passed on the
     // frame clock since the one that passed. Uses the scheduler current at subscription.
     Observable<T> ThrottleFirst(double seconds) const {
-        return Observable<T>([source = *this, seconds](std::shared_ptr<Observer<T>> down) {
-            FrameScheduler* scheduler = FrameScheduler::Current();
-            if (!scheduler) {
-                down->OnError(detail::NoSchedulerError("ThrottleFirst"));
-                return Subscription::Empty();
-            }
-            return detail::Attach(source, std::make_shared<detail::ThrottleFirstSink<T>>(
-                                              std::move(down), seconds, scheduler->GetLink()));
-        });
+        return BoundToScheduler<detail::ThrottleFirstSink>("ThrottleFirst", seconds);
+    }
+
+    // Each value `seconds` later on the frame clock of the scheduler current at subscription
+    // (at a RunDueTimers, frame step 3), in order; completion after the last value, an error
+    // at once (dropping what waits). Disposing drops what waits.
+    Observable<T> Delay(double seconds) const {
+        return BoundToScheduler<detail::DelaySink>("Delay", seconds);
     }
 
     // Passes values while `predicate` holds; completes at the first that fails it.
@@ -184,6 +183,20 @@ private:
         } else {
             return h;
         }
+    }
+
+    // An operator whose sink takes the link of the scheduler current at subscription last.
+    template <template <typename> class Sink, typename Arg>
+    Observable<T> BoundToScheduler(const char* name, Arg arg) const {
+        return Observable<T>([source = *this, name, arg](std::shared_ptr<Observer<T>> down) {
+            FrameScheduler* scheduler = FrameScheduler::Current();
+            if (!scheduler) {
+                down->OnError(detail::NoSchedulerError(name));
+                return Subscription::Empty();
+            }
+            return detail::Attach(
+                source, std::make_shared<Sink<T>>(std::move(down), arg, scheduler->GetLink()));
+        });
     }
 
     template <typename N, typename E, typename C>

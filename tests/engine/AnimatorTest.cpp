@@ -2,9 +2,12 @@
 // tracks, and the dialogs' "FadeOut" really fades.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
+#include "engine/OnceInUpdate.h"
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/CanvasGroup.h"
@@ -189,6 +192,107 @@ TEST(Animator, ShownAgainStartsFromTheDefaultState) {
     EXPECT_FLOAT_EQ(f.box.LocalScale().x, 1.0f);
     f.host.Step(10);
     EXPECT_EQ(f.State(), "Shown") << "the trigger was reset with the rest";
+}
+
+TEST(Animator, SizeTracksFoldAndUnfoldAndAreUndoneWhenHidden) {
+    Fixture f;
+    auto fold = AnimatorController::FromJson(R"({
+      "parameters": [{"name": "Open", "type": "bool", "default": true}],
+      "layers": [{"states": [
+          {"name": "Opened", "tracks": [{"path": "Box", "property": "height", "keys": [[0, 300]]}]},
+          {"name": "Folding", "length": 0.5, "tracks": [
+             {"path": "Box", "property": "height", "keys": [[0, 300], [0.5, 0]]},
+             {"path": "Box", "property": "width", "keys": [[0, 400], [0.5, 200]]}]}],
+        "transitions": [{"from": "Opened", "to": "Folding",
+                         "conditions": [{"parameter": "Open", "op": "==", "value": false}]}]}]
+    })",
+                                             "Animators/Fold.json");
+    ASSERT_TRUE(fold);
+    f.box.SetSize({400, 120});
+    f.animator.SetController(fold);
+    EXPECT_EQ(f.box.Size(), (Vec2{400, 300})) << "the first pose, before any frame";
+    f.animator.SetBool("Open", false);
+    f.host.Step(16);  // 0.25 s into Folding
+    EXPECT_NEAR(f.box.Size().y, 150.0f, 6.0f);
+    EXPECT_NEAR(f.box.Size().x, 300.0f, 4.0f);
+    f.host.Step(30);
+    EXPECT_EQ(f.box.Size(), (Vec2{200, 0}));
+    f.animator.SetEnabled(false);
+    EXPECT_EQ(f.box.Size(), (Vec2{400, 120})) << "as it was before the animator wrote it";
+}
+
+TEST(Animator, TheFirstFrameDrawnIsAtTheFirstPose) {
+    // A panel that fades in from 0 and slides from x = -300.
+    auto fadeIn = AnimatorController::FromJson(R"({"layers": [{"states": [
+        {"name": "FadeIn", "length": 0.2, "tracks": [
+           {"path": "", "property": "alpha", "keys": [[0, 0], [0.2, 1]]},
+           {"path": "Box", "property": "positionX", "keys": [[0, -300], [0.2, 0]]}]}]}]})",
+                                               "Animators/FadeIn.json");
+    ASSERT_TRUE(fadeIn);
+    using Open = std::function<SceneObject&(World&, SceneObject * existing)>;
+    struct Case {
+        const char* what;
+        Open open;
+        bool childPosed = true;  // in the first frame drawn
+    } cases[] = {
+        {"made during Update",
+         [&](World& w, SceneObject*) -> SceneObject& {
+             SceneObject& panel = w.CreateObject("Panel");
+             panel.CreateChild("Box");
+             panel.AddComponent<Animator>().SetController(fadeIn);
+             return panel;
+         }},
+        {"made before its child, which code adds right after",
+         [&](World& w, SceneObject*) -> SceneObject& {
+             SceneObject& panel = w.CreateObject("Panel");
+             panel.AddComponent<Animator>().SetController(fadeIn);
+             panel.CreateChild("Box");
+             return panel;
+         },
+         false},
+        {"shown again during Update",
+         [&](World&, SceneObject* existing) -> SceneObject& {
+             existing->SetActive(true);
+             return *existing;
+         }},
+        {"given its controller during Update",
+         [&](World&, SceneObject* existing) -> SceneObject& {
+             existing->SetActive(true);
+             existing->GetComponent<Animator>()->SetController(nullptr);
+             existing->GetComponent<Animator>()->SetController(fadeIn);
+             return *existing;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        VirtualHost host;
+        World& w = host.GetWorld();
+        SceneObject& old = w.CreateObject("Old");
+        old.CreateChild("Box");
+        old.AddComponent<Animator>().SetController(fadeIn);
+        host.Step(30);
+        old.SetActive(false);
+        test::OnceInUpdate& act = w.CreateObject("Code").AddComponent<test::OnceInUpdate>();
+        SceneObject* panel = nullptr;
+        act.act = [&] { panel = &c.open(w, &old); };
+        std::vector<float> alpha, x;
+        w.SetRenderHook([&] {
+            if (!panel) return;
+            alpha.push_back(CanvasGroup::EffectiveAlpha(*panel->Find("Box")));
+            x.push_back(panel->Find("Box")->LocalPosition().x);
+        });
+        host.Step(3);
+        ASSERT_EQ(alpha.size(), 3u);
+        EXPECT_EQ(alpha[0], 0.0f) << "never drawn once at full opacity";
+        if (c.childPosed)
+            EXPECT_EQ(x[0], -300.0f);
+        else
+            EXPECT_LT(x[1], -250.0f) << "the first Update finds the child, without an error";
+        EXPECT_GT(alpha[1], 0.0f) << "and it goes on from there";
+        EXPECT_GT(alpha[2], alpha[1]);
+        EXPECT_EQ(log.ErrorCount(), 0u) << (log.ErrorCount() ? log.Errors().front() : "");
+    }
 }
 
 TEST(Animator, UnknownOrMistypedParametersGiveOneErrorLineEach) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -198,6 +199,93 @@ TEST_F(RxSelectMany, AnInnerErrorEndsEverything) {
     EXPECT_EQ(inner[1].ObserverCount(), 0u);
 }
 
+// Delay, frame by frame: the clock is set and the timers run, as a World's frame does.
+class RxDelay : public ::testing::Test {
+protected:
+    void FrameAt(double seconds) {
+        loop.Scheduler().SetClock(seconds, 0.0);
+        loop.Scheduler().RunDueTimers();
+    }
+    std::string Stamp() const { return std::to_string(loop.Scheduler().Seconds()).substr(0, 4); }
+
+    rxtest::TestLoop loop;
+    rx::Subject<int> source;
+    Recorder rec;
+};
+
+TEST_F(RxDelay, ValuesAndCompletionComeLaterInOrderAndTheSourceMayLetGoMeanwhile) {
+    auto s = rec.Listen<int>(source.AsObservable().Delay(1.0), "d",
+                             [&](int) { rec.Note("@" + Stamp()); });
+    source.OnNext(1);
+    FrameAt(0.5);
+    source.OnNext(2);
+    source.OnNext(3);
+    source.OnCompleted();  // the subject lets go; what waits still comes
+    EXPECT_EQ(source.ObserverCount(), 0u);
+    FrameAt(0.99);
+    EXPECT_THAT(rec.Log(), ElementsAre());
+    FrameAt(1.0);
+    EXPECT_THAT(rec.Log(), ElementsAre("d:1", "@1.00"));
+    // 2, 3 and the completion are all due by 1.6: one run delivers them, none waits a frame.
+    FrameAt(1.6);
+    EXPECT_THAT(rec.Log(), ElementsAre("d:1", "@1.00", "d:2", "@1.60", "d:3", "@1.60", "d:done"));
+    EXPECT_EQ(loop.Scheduler().PendingCount(), 0u);
+}
+
+TEST_F(RxDelay, AnErrorComesAtOnceAndDropsWhatWaits) {
+    auto s = rec.Listen(source.AsObservable().Delay(1.0), "d");
+    source.OnNext(1);
+    source.OnError(std::make_exception_ptr(std::runtime_error("offline")));
+    EXPECT_THAT(rec.Log(), ElementsAre("d:error(offline)"));
+    FrameAt(2.0);
+    EXPECT_THAT(rec.Log(), ElementsAre("d:error(offline)"));
+    EXPECT_EQ(loop.Scheduler().PendingCount(), 0u);
+}
+
+TEST_F(RxDelay, DisposingDropsWhatWaitsAndTheTimer) {
+    auto s = rec.Listen(source.AsObservable().Delay(1.0), "d");
+    source.OnNext(1);
+    EXPECT_EQ(loop.Scheduler().PendingCount(), 1u);
+    s.Dispose();
+    EXPECT_EQ(loop.Scheduler().PendingCount(), 0u);
+    EXPECT_EQ(source.ObserverCount(), 0u);
+    FrameAt(2.0);
+    EXPECT_THAT(rec.Log(), ElementsAre());
+}
+
+TEST_F(RxDelay, ASubscriberThatDisposesOnTheFirstValueGetsNoMore) {
+    rx::Subscription s;
+    s = rec.Listen<int>(source.AsObservable().Delay(0.5), "d", [&](int) { s.Dispose(); });
+    source.OnNext(1);
+    source.OnNext(2);
+    FrameAt(1.0);
+    EXPECT_THAT(rec.Log(), ElementsAre("d:1"));
+    EXPECT_EQ(loop.Scheduler().PendingCount(), 0u);
+}
+
+TEST_F(RxDelay, FollowsTheClockOfTheLoopItWasSubscribedIn) {
+    auto s = rec.Listen(source.AsObservable().Delay(1.0), "d");
+    rxtest::TestLoop other;  // current now, with a clock of its own
+    other.Scheduler().SetClock(5.0, 0.0);
+    source.OnNext(1);
+    other.Scheduler().RunDueTimers();
+    EXPECT_THAT(rec.Log(), ElementsAre()) << "the other loop's clock is not the one bound";
+    EXPECT_EQ(other.Scheduler().PendingCount(), 0u);
+    FrameAt(1.0);
+    EXPECT_THAT(rec.Log(), ElementsAre("d:1"));
+}
+
+TEST_F(RxDelay, ZeroNegativeOrNaNWaitsForTheNextRun) {
+    for (double seconds : {0.0, -1.0, std::nan("")}) {
+        rec.Clear();
+        auto s = rec.Listen(source.AsObservable().Delay(seconds), "d");
+        source.OnNext(7);
+        EXPECT_THAT(rec.Log(), ElementsAre()) << seconds;
+        FrameAt(loop.Scheduler().Seconds());
+        EXPECT_THAT(rec.Log(), ElementsAre("d:7")) << seconds;
+    }
+}
+
 // A source whose values come from another thread, like a download's progress.
 class ThreadSource {
 public:
@@ -253,8 +341,10 @@ TEST(RxOperators, FrameBoundOperatorsWithoutASchedulerReportAnError) {
     rx::Subject<int> source;
     auto a = source.AsObservable().ThrottleFirst(1.0).Subscribe([](int) {});
     auto b = source.AsObservable().ObserveOnMainThread().Subscribe([](int) {});
+    auto c = source.AsObservable().Delay(1.0).Subscribe([](int) {});
 
-    EXPECT_EQ(log.ErrorCount(), 2u);
+    EXPECT_EQ(log.ErrorCount(), 3u);
+    EXPECT_TRUE(log.Contains("Delay: no FrameScheduler"));
     EXPECT_TRUE(log.Contains("ThrottleFirst: no FrameScheduler"));
     EXPECT_EQ(source.ObserverCount(), 0u);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The sinks behind Observable's operators. An exception from a user function (selector,
 // predicate, action) becomes OnError downstream and ends the chain.
+#include <cmath>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -97,6 +99,91 @@ private:
     FrameScheduler::Link clock_;
     double last_ = 0.0;
     bool passed_ = false;
+};
+
+// Delay: values wait in arrival order for their due time on the bound scheduler, behind one
+// one-shot timer for the earliest; completion waits behind the last value, an error does not.
+// While anything waits, the timer holds the sink, so a source that completed may let go.
+template <typename T>
+class DelaySink final : public OperatorSink<T, T> {
+public:
+    DelaySink(std::shared_ptr<Observer<T>> down, double seconds, FrameScheduler::Link clock)
+        : OperatorSink<T, T>(std::move(down)),
+          seconds_(std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0),
+          clock_(std::move(clock)) {}
+
+    void OnNext(const T& value) override {
+        if (this->Stopped()) return;
+        Enqueue(value);
+    }
+
+    void OnCompleted() override {
+        if (this->Stopped()) return;
+        auto keep = this->shared_from_this();
+        this->ReleaseUpstream();
+        Enqueue(std::nullopt);
+    }
+
+private:
+    struct Pending {
+        double due;
+        std::optional<T> value;  // none: the completion
+    };
+
+    class Wake final : public Observer<int64_t> {
+    public:
+        explicit Wake(std::shared_ptr<DelaySink> sink) : sink_(std::move(sink)) {}
+        void OnNext(const int64_t&) override { sink_->Flush(); }
+        void OnError(std::exception_ptr) override {}
+        void OnCompleted() override {}
+
+    private:
+        std::shared_ptr<DelaySink> sink_;
+    };
+
+    void Enqueue(std::optional<T> value) {
+        std::optional<double> now = clock_.Seconds();
+        if (!now) return;  // the frame clock went with its World: nothing will come due
+        pending_.push_back({*now + seconds_, std::move(value)});
+        if (pending_.size() == 1) Arm();
+    }
+
+    void Arm() {
+        std::optional<double> now = clock_.Seconds();
+        if (!now) return;
+        auto self = std::static_pointer_cast<DelaySink>(this->shared_from_this());
+        timer_ = clock_.Timer(pending_.front().due - *now, std::make_shared<Wake>(self));
+    }
+
+    // Everything due by now goes out in one run: a timer armed during a run would wait for
+    // the next frame's.
+    void Flush() {
+        auto keep = this->shared_from_this();
+        Subscription fired = std::move(timer_);
+        std::optional<double> now = clock_.Seconds();
+        while (now && !this->Stopped() && !pending_.empty() &&
+               *now + FrameScheduler::kClockTolerance >= pending_.front().due) {
+            Pending next = std::move(pending_.front());
+            pending_.pop_front();
+            if (!next.value) {
+                this->Finish();
+                return;
+            }
+            this->down_->OnNext(*next.value);
+        }
+        if (!this->Stopped() && !pending_.empty()) Arm();
+    }
+
+    void OnStop() override {
+        pending_.clear();
+        Subscription timer = std::move(timer_);
+        timer.Dispose();
+    }
+
+    double seconds_;
+    FrameScheduler::Link clock_;
+    std::deque<Pending> pending_;
+    Subscription timer_;
 };
 
 template <typename T, typename P>

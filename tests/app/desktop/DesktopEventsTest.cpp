@@ -14,6 +14,8 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
+#include "platform/engine/RectMask.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/VirtualHost.h"
 
@@ -54,6 +56,17 @@ SDL_Event Key(SDL_Keycode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
+    return e;
+}
+
+SDL_Event Wheel(float notches, int x, int y, bool flipped = false) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = notches;
+    e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
     return e;
 }
 
@@ -119,6 +132,39 @@ TEST(DesktopEvents, WindowPointsMapThroughDrawablePixelsAndTheCamera) {
             EXPECT_EQ(engine::Camera::Main(d.world)->ViewportSize(), c.pixels)
                 << "the camera must map the drawable size the renderer draws at";
         }
+    }
+}
+
+TEST(DesktopEvents, TheWheelScrollsTheListUnderTheMouse) {
+    Desk d;
+    d.world.CreateObject("Camera").AddComponent<engine::Camera>().SetReferenceSize({720, 1280});
+    d.events.SetWindowSize({720, 1280}, {1440, 2560});
+    engine::SceneObject& list = d.Box("List", {0, 0}, {400, 300});  // window 160..560 × 490..790
+    list.AddComponent<engine::RectMask>();
+    engine::SceneObject& content = list.CreateChild("Content");
+    content.SetSize({400, 1000});
+    auto& scroll = list.AddComponent<engine::ScrollRect>();
+    scroll.SetContent(content);
+    scroll.SetScrollSensitivity(70);  // the content can move 700: a tenth a notch
+    d.host.Step();
+
+    const struct {
+        const char* what;
+        SDL_Event event;
+        float position;
+    } steps[] = {
+        {"two notches toward the player: down the list", Wheel(-2, 360, 640), 0.2f},
+        {"a fraction of a notch (a touchpad)", Wheel(-0.5f, 200, 500), 0.25f},
+        {"a flipped wheel turns the other way", Wheel(-1, 500, 780, true), 0.15f},
+        {"away from the player: back up", Wheel(1, 360, 640), 0.05f},
+        {"the mouse beside the list", Wheel(-3, 600, 640), 0.05f},
+        {"above it", Wheel(-3, 360, 480), 0.05f},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        d.Send(step.event);
+        d.host.Step();
+        EXPECT_NEAR(scroll.NormalizedPosition(), step.position, 1e-4);
     }
 }
 

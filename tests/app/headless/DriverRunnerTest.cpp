@@ -7,8 +7,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "app/headless/DriverStepRegistry.h"
 #include "engine/TempFolder.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
@@ -307,6 +313,52 @@ TEST_F(DriverRunnerTest, ADataFolderThatCannotPlayIsStatusTwo) {
     DriverRunner runner(options);
     EXPECT_EQ(Run("touch\n", runner), 2);
     EXPECT_NE(runner.Failure().find("does not exist"), std::string::npos) << runner.Failure();
+}
+
+// The run's seed: given, its draws repeat (a restart continues them); not given, the
+// transcript names the one drawn.
+TEST_F(DriverRunnerTest, TheSeedRepeatsTheGamesDrawsAndAnUnseededRunNamesItsOwn) {
+    DriverStepRegistry steps = DriverStepRegistry::App();
+    steps.Add({.name = "draw",
+               .minWords = 0,
+               .maxWords = 0,
+               .usage = "draw",
+               .check = {},
+               .run = [](DriverStepContext& context, const DriverStep&) {
+                   context.out.Write("draw " + std::to_string(engine::Random::Current().Next()));
+                   return DriverStepResult{};
+               }});
+    auto draws = [&](std::optional<uint64_t> seed, std::string* first = nullptr) {
+        DriverOptions options = Options();
+        options.game.seed = seed;
+        DriverRunner runner(options);
+        std::string error;
+        auto script =
+            DriverScript::Parse("draw\ndraw\nrestart\ndraw\n", "t.script", &error, &steps);
+        EXPECT_TRUE(script) << error;
+        EXPECT_EQ(runner.Run(*script), 0) << runner.Failure();
+        std::vector<std::string> out;
+        for (const std::string& line : runner.GetTranscript().Lines())
+            if (line.find("] draw ") != std::string::npos)
+                out.push_back(line.substr(line.find("draw ")));
+        if (first) *first = runner.GetTranscript().Lines().front();
+        EXPECT_EQ(out.size(), 3u);
+        return out;
+    };
+    std::string named;
+    const std::vector<std::string> seeded = draws(5, &named);
+    EXPECT_NE(named.find("random seed 5"), std::string::npos) << named;
+    EXPECT_EQ(draws(5), seeded);
+    EXPECT_NE(draws(6), seeded);
+    EXPECT_EQ(seeded.size(), std::set<std::string>(seeded.begin(), seeded.end()).size())
+        << "the restart continues the run's draws rather than starting them again";
+
+    const std::vector<std::string> unseeded = draws(std::nullopt, &named);
+    const size_t at = named.find("random seed ");
+    ASSERT_NE(at, std::string::npos) << named;
+    EXPECT_NE(named.find("(drawn; --seed"), std::string::npos) << named;
+    const uint64_t drawn = std::stoull(named.substr(at + 12));
+    EXPECT_EQ(draws(drawn), unseeded) << "the named seed repeats the run";
 }
 
 TEST_F(DriverRunnerTest, RandomWalkReportsLabelsAndErrorsAndIsReplayedBySeed) {

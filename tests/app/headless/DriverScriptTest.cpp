@@ -26,6 +26,9 @@ TEST(DriverScriptTest, ReadsEveryStepOfTheLanguage) {
         {"tap-path Ui/TitleScreen/BtnStart", StepKind::TapPath, {"Ui/TitleScreen/BtnStart"}},
         {"type NameField \"さくら みお\"", StepKind::Type, {"NameField", "さくら みお"}},
         {"touch", StepKind::Touch, {}},
+        {"drag Ui/List 0 -300", StepKind::Drag, {"Ui/List", "0", "-300"}},
+        {"drag List 12.5 40 3", StepKind::Drag, {"List", "12.5", "40", "3"}},
+        {"wheel List -2", StepKind::Wheel, {"List", "-2"}},
         {"ad earlyclose", StepKind::Ad, {"earlyclose"}},
         {"ad interstitial shown", StepKind::Ad, {"interstitial", "shown"}},
         {"start Chapter2", StepKind::Start, {"Chapter2"}},
@@ -137,6 +140,12 @@ TEST(DriverScriptTest, RefusesBadLinesNamingScriptAndLine) {
         {"expect-screenshot shot.png loose", "'loose' is not a mean difference"},
         {"expect-screenshot shot.png 300", "'300' is not a mean difference"},
         {"expect Money", "usage: expect NAME VALUE"},
+        {"drag List 0", "usage: drag PATH DX DY [FRAMES]"},
+        {"drag List up 300", "'up' is not a distance in pixels"},
+        {"drag List 0 -300 0", "'0' is not a number of frames (1 to 600)"},
+        {"drag List 0 -300 1.5", "'1.5' is not a number of frames"},
+        {"wheel List", "usage: wheel PATH NOTCHES"},
+        {"wheel List a-lot", "'a-lot' is not a number of notches"},
     };
     for (const BadLine& c : cases) {
         std::string error;

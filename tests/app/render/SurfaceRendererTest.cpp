@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/render/PixelOf.h"
 #include "engine/TempFolder.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
@@ -20,6 +21,8 @@
 #include "platform/engine/ParticleEffect.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/RawImage.h"
+#include "platform/engine/RectMask.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextLabel.h"
@@ -29,16 +32,8 @@ using namespace engine;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelOf(SDL_Surface* s, int x, int y) {
-    auto p =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-            static_cast<int>(p & 0xFF)};
-}
+using test::PixelOf;
+using test::Rgb;
 
 void ExpectNear(Rgb seen, Rgb want, int tolerance, const std::string& where) {
     EXPECT_NEAR(seen.r, want.r, tolerance) << where;
@@ -288,6 +283,60 @@ TEST_F(SurfaceRendererTest, AnUnchangedFrameIsNotDrawnAgainAndAnyChangeIs) {
     EXPECT_GT(DarkIn(Frame(), Px(-200), Py(340), 400, 80), 0) << "the text step drew the glyph";
     Frame(360, 640);
     EXPECT_TRUE(renderer.LastFrameChanged()) << "new size";
+}
+
+TEST_F(SurfaceRendererTest, RectMasksCutWhatIsDrawnAndNest) {
+    // A 200 × 200 mask at the centre; a red bar twice its width and a label half outside.
+    SceneObject& mask = Box("Mask", {0, 0}, {200, 200});
+    mask.AddComponent<RectMask>();
+    ColourBox("Bar", {0, 50}, {400, 60}, {1, 0, 0, 1}, &mask);
+    TextLabel& label = Box("Label", {0, -80}, {600, 60}, &mask).AddComponent<TextLabel>();
+    label.SetText("ああああああああああああ");
+    label.SetFontSize(48);
+    label.SetColor(Color::Black());
+    // A mask inside it covering its right half, holding a blue square bigger than both.
+    SceneObject& inner = Box("Inner", {50, 0}, {100, 300}, &mask);
+    inner.AddComponent<RectMask>();
+    ColourBox("Blue", {0, 0}, {400, 400}, {0, 0, 1, 0.5f}, &inner);
+    // A cell wholly outside the mask is left out, though it is on the tree.
+    ColourBox("Outside", {0, 200}, {100, 100}, {0, 1, 0, 1}, &mask);
+
+    SDL_Surface* s = Frame();
+    ExpectNear(PixelOf(s, Px(-90), Py(50)), {255, 0, 0}, 0, "bar inside the mask");
+    ExpectNear(PixelOf(s, Px(-110), Py(50)), {255, 255, 255}, 0, "bar cut at the left edge");
+    ExpectNear(PixelOf(s, Px(50), Py(50)), {127, 0, 127}, 2, "blue over red, inside both");
+    ExpectNear(PixelOf(s, Px(50), Py(0)), {127, 127, 255}, 2, "blue alone");
+    ExpectNear(PixelOf(s, Px(50), Py(120)), {255, 255, 255}, 0, "blue cut by the outer mask");
+    ExpectNear(PixelOf(s, Px(-50), Py(0)), {255, 255, 255}, 0, "blue cut by the inner mask");
+    ExpectNear(PixelOf(s, Px(0), Py(200)), {255, 255, 255}, 0, "the outside cell");
+    EXPECT_GT(DarkIn(s, Px(-100), Py(-50), 100, 60), 50) << "the text shows inside";
+    EXPECT_EQ(DarkIn(s, Px(-300), Py(-50), 195, 60), 0) << "and nowhere outside";
+    EXPECT_EQ(DarkIn(s, Px(105), Py(-50), 195, 60), 0);
+
+    // A disabled mask clips nothing.
+    mask.GetComponent<RectMask>()->SetEnabled(false);
+    s = Frame();
+    EXPECT_TRUE(renderer.LastFrameChanged());
+    ExpectNear(PixelOf(s, Px(-150), Py(50)), {255, 0, 0}, 0, "the whole bar");
+    ExpectNear(PixelOf(s, Px(0), Py(200)), {0, 255, 0}, 0, "the cell outside shows");
+    ExpectNear(PixelOf(s, Px(-50), Py(0)), {255, 255, 255}, 0, "the inner mask still cuts");
+}
+
+TEST_F(SurfaceRendererTest, ADraggedListShowsNoPressedButton) {
+    SceneObject& list = Box("List", {0, 0}, {400, 300});
+    list.AddComponent<RectMask>();
+    list.AddComponent<Image>().SetColor({0.5f, 0.5f, 0.5f, 1});
+    SceneObject& content = Box("Content", {0, 0}, {400, 1000}, &list);
+    ColourBox("Cell", {0, 450}, {400, 100}, {1, 1, 1, 1}, &content).Owner().AddComponent<Button>();
+    list.AddComponent<ScrollRect>().SetContent(content);
+    host.Step();
+    Input& input = world().GetInput();
+    input.Feed(true, {0, 100});
+    host.Step();
+    EXPECT_LT(PixelOf(Frame(), Px(0), Py(100)).r, 230) << "held on the cell: pressed";
+    input.Feed(true, {0, 130});
+    host.Step();
+    ExpectNear(PixelOf(Frame(), Px(0), Py(120)), {255, 255, 255}, 0, "dragging: not pressed");
 }
 
 TEST_F(SurfaceRendererTest, MissingPictureIsACrossedBoxLoggedOnce) {

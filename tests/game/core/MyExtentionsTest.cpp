@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
@@ -135,6 +137,22 @@ TEST(MyExtentionsRandomGet, EveryElementComesOutAboutEquallyOften) {
     ASSERT_EQ(seen.size(), 4u);
     // 1000 expected each; 800 is more than seven standard deviations away.
     for (const auto& [key, count] : seen) EXPECT_GT(count, 800) << key;
+}
+
+// A tip or a job offer drawn in a run follows the run's seed.
+TEST(MyExtentionsRandomGet, DrawsFromTheRunsSeed) {
+    std::vector<scenario::ParamRow> offers;
+    for (int i = 0; i < 10; ++i) offers.push_back(Tip(std::to_string(i).c_str()));
+    auto draws = [&](uint64_t seed) {
+        AtTime run(9);
+        engine::Installed<engine::Random> seeded(run.world, std::make_unique<engine::Random>(seed));
+        std::vector<std::string> picked;
+        for (int i = 0; i < 12; ++i)
+            picked.push_back(MyExtentions::RandomGet(offers)->Get("Text").AsString());
+        return picked;
+    };
+    EXPECT_EQ(draws(7), draws(7));
+    EXPECT_NE(draws(7), draws(8));
 }
 
 }  // namespace

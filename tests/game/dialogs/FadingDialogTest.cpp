@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+#include "engine/OnceInUpdate.h"
+
 #include "game/dialogs/CharaEventDialog.h"
 #include "game/dialogs/DialogFixture.h"
 #include "game/dialogs/EndPartDialog.h"
@@ -79,6 +86,29 @@ TYPED_TEST(FadingDialogTest, APressFadesOutAndRemovesTheDialogAfterOnePointZeroO
     this->host.Step();  // 1.010 s
     EXPECT_FALSE(dialog);
     EXPECT_EQ(this->ui.ChildCount(), 0u);
+}
+
+TYPED_TEST(FadingDialogTest, ADialogOpenedDuringUpdateIsFirstDrawnFadedIn) {
+    ASSERT_TRUE(this->Show(DialogSetting(Type::ResetToday))) << "loads and caches the template";
+    auto& opener = this->world.CreateObject("Command").template AddComponent<test::OnceInUpdate>();
+    std::shared_ptr<test::Shown<TypeParam>> shown;
+    opener.act = [&] {
+        shown =
+            this->Subscribe(TypeParam::ShowAsObservable(this->ui, DialogSetting(Type::ResetToday)));
+    };
+    std::vector<float> drawn;
+    this->world.SetRenderHook([&] {
+        if (shown && shown->Get())
+            drawn.push_back(engine::CanvasGroup::EffectiveAlpha(shown->Get()->_btnYes->Owner()));
+    });
+    this->host.Step(8);
+    ASSERT_EQ(shown->deliveredAtStep, static_cast<int>(engine::FrameStep::Update))
+        << "made at once from the cached template";
+    ASSERT_EQ(drawn.size(), 8u);
+    EXPECT_EQ(drawn[0], 0.0f) << "never drawn once at full opacity";
+    EXPECT_GT(drawn[1], 0.0f);
+    EXPECT_LT(drawn[7], 1.0f) << "0.035 s of a 0.2 s fade";
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
 }
 
 }  // namespace
