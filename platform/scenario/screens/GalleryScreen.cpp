@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/GridLayoutGroup.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
@@ -73,6 +74,8 @@ void GalleryScreen::Refresh() {
     const float width = list.Size().x > 0 ? list.Size().x : 690.0f;
     const float cell = width / static_cast<float>(columns);
     const float cellHeight = cell * (_cellAspect > 0 ? _cellAspect : 1.0f);
+    // A grid on the list places the cells and gives their size.
+    const auto* grid = list.GetComponent<engine::GridLayoutGroup>();
     const ScenarioUi* ui = ScenarioUi::Find(GetWorld());
     LocalizedTexts fallback;
     const LocalizedTexts& texts = ui ? ui->Texts() : fallback;
@@ -83,7 +86,7 @@ void GalleryScreen::Refresh() {
         const auto line = static_cast<float>(static_cast<int>(i) / columns);
         frame.SetLocalPosition(
             {-width / 2 + cell * (column + 0.5f), list.Size().y / 2 - cellHeight * (line + 0.5f)});
-        const engine::Vec2 box{cell - 12, cellHeight - 12};
+        const engine::Vec2 box = grid ? grid->CellSize() : engine::Vec2{cell - 12, cellHeight - 12};
         frame.SetSize(box);
         frame.AddComponent<engine::Image>().SetColor(
             item.seen ? engine::Color{0.2f, 0.2f, 0.22f, 1} : engine::Color{0.55f, 0.5f, 0.54f, 1});

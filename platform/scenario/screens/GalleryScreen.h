@@ -12,15 +12,16 @@
 //
 // Cells are built in code under `_list` as "Picture<i>": a frame (Image, Button interactable
 // only when seen) holding a "Still" RawImage fitted inside it at the picture's aspect, or a
-// "Locked" label. The full-screen view is the child "Viewer" of the screen (Image, Button, a
-// "Still" RawImage). Pictures come from the picture source (the starter gives the story's
-// own: the file setting's picture through the graphic manager), else from
-// engine::Resources::Current() at `_picturePrefix` + name; they may arrive later, and a cell
-// rebuilt or closed before simply ignores them. With `_eventPictures` empty, every seen
-// picture is listed. A save manager set directly is held by a handle (none once it is gone);
-// SetSaves reads through the ScenarioSaves instead. An unreadable system record lists nothing
-// as seen (SaveManager keeps the record).
-// Not supported: paging, pictures with variants, zooming the full-screen view.
+// "Locked" label. A GridLayoutGroup on `_list` (the stock template's, in a scroll list) places
+// them at its cell size; without one they are placed in `_columns` columns of `_cellAspect`. The
+// full-screen view is the child "Viewer" of the screen (Image, Button, a "Still" RawImage).
+// Pictures come from the picture source (the starter gives the story's own: the file setting's
+// picture through the graphic manager), else from engine::Resources::Current() at `_picturePrefix`
+// + name; they may arrive later, and a cell rebuilt or closed before simply ignores them. With
+// `_eventPictures` empty, every seen picture is listed. A save manager set directly is held by a
+// handle (none once it is gone); SetSaves reads through the ScenarioSaves instead. An unreadable
+// system record lists nothing as seen (SaveManager keeps the record). Not supported: paging,
+// pictures with variants, zooming the full-screen view.
 #include <functional>
 #include <memory>
 #include <string>

@@ -11,7 +11,9 @@
 //   });
 //   load.Open(&title);                   // lists the slots anew each time it opens
 //
-// Rows are built in code under `_list` as "AutoSave" and "Slot<n>". A slot that
+// Rows are built in code under `_list` as "AutoSave" and "Slot<n>" (placed in a column of
+// `_rowHeight` pitch; a layout group on `_list`, the stock template's scroll list, places them
+// instead). A slot that
 // cannot be read (damaged, from a newer build) is listed with the reason and cannot be
 // chosen, so a refused record is never handed on. A save manager set directly is held by a
 // handle and lists nothing once it is gone; SetSaves reads through the ScenarioSaves instead

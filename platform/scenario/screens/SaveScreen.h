@@ -12,7 +12,8 @@
 // services::SceneCapture the host installed, leaving out the screen itself and every object
 // marked LeftOutOfThumbnail (the quick menu); without a capture the slot is saved without a
 // picture and nothing is reported. So the save itself only writes: the drawing is not in the
-// frame of the tap. Rows are built in code under `_list` as "Slot<n>" (Image, Button, a
+// frame of the tap. Rows are built in code under `_list` (the stock template's scroll list)
+// as "Slot<n>" (Image, Button, a
 // "Thumb" RawImage and a "Text" TextLabel). A slot that cannot be read (damaged, from a newer
 // build) is listed with the reason and can be overwritten after the question.
 // Not supported: deleting slots, naming a save, paging through many slots.

@@ -26,6 +26,7 @@
 #include "platform/engine/RawImage.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/Subscription.h"
@@ -321,8 +322,14 @@ TEST_F(EngineWiring, TheSaveScreenSavesWithThePictureAndAsksBeforeOverwriting) {
     EXPECT_NE(std::find(capture.leftOut.begin(), capture.leftOut.end(), &save->Owner()),
               capture.leftOut.end());
 
+    // The slots are a scroll list taller than its viewport.
+    auto* scroll = save->_list->GetComponentInParent<engine::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->Content().Get(), save->_list.Get());
+    EXPECT_GT(save->_list->Size().y, scroll->Viewport()->Size().y);
+
     ScenarioSaves& saves = *engine->Saves();
-    engine::SceneObject* row = save->Owner().Find("List/Slot2");
+    engine::SceneObject* row = save->_list->Find("Slot2");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->Find("Text")->GetComponent<engine::TextLabel>()->Text(), "No.2  空きスロット");
     ASSERT_TRUE(row->GetComponent<engine::Button>()->Press());
@@ -370,7 +377,7 @@ TEST_F(EngineWiring, TheSaveScreenSavesWithThePictureAndAsksBeforeOverwriting) {
     ASSERT_TRUE(Title()->_btnLoad->Press());
     host_->Step();
     auto* load = Screen<LoadScreen>("LoadScreen");
-    engine::SceneObject* loadRow = load->Owner().Find("List/Slot2");
+    engine::SceneObject* loadRow = load->_list->Find("Slot2");
     ASSERT_TRUE(loadRow);
     auto* thumb = loadRow->Find("Thumb")->GetComponent<engine::RawImage>();
     ASSERT_TRUE(thumb->GetTexture());
