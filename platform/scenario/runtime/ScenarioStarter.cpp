@@ -124,7 +124,6 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
                     l->Close();
                     if (opener && opener != mainHandle.Get()) opener->Close();
                 }
-                if (LoadScreen* l = loadHandle.Get()) l->Close();
                 if (MainGameScreen* game = mainHandle.Get()) game->Open();
             });
     }
