@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/render/FontTextMeasure.h"
 #include "app/render/RenderedSceneCapture.h"
+#include "app/render/SurfaceRenderer.h"
 #include "game/GameComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Database.h"
@@ -69,6 +71,9 @@ struct GameSession::State {
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::optional<engine::Installed<engine::PreferenceStore>> prefsInstalled;
     std::optional<engine::Installed<engine::Random>> randomInstalled;
+    // Page splits and grown buttons measure with the renderer's font.
+    std::unique_ptr<FontTextMeasure> textMeasure;
+    std::optional<engine::Installed<engine::TextMeasure>> textMeasureInstalled;
     std::unique_ptr<engine::Resources> resources;
     std::optional<scenario::Manifest> manifest;
     engine::Handle<scenario::ScenarioEngine> engine;
@@ -176,6 +181,9 @@ bool GameSession::Start(std::string* error) {
     state_->db = std::make_unique<engine::Database>(engine::PersistentData::DatabasePath());
     state_->prefs = std::make_unique<engine::PreferenceStore>(*state_->db);
     state_->prefsInstalled.emplace(world_, *state_->prefs);
+    state_->textMeasure = std::make_unique<FontTextMeasure>(SurfaceRenderer::DefaultFontPath());
+    state_->textMeasure->SetScale(FontTextMeasure::ScaleFor(kDrawnSize.x, kDrawnSize.y));
+    state_->textMeasureInstalled.emplace(world_, *state_->textMeasure);
     state_->adSettings = options_.ads;
     state_->InstallServices(world_);
     state_->resources =
@@ -242,6 +250,11 @@ scenario::ScenarioSaves* GameSession::Saves() const {
 
 engine::Database* GameSession::Db() const {
     return state_->db.get();
+}
+
+void GameSession::SetDrawnSize(engine::Vec2 pixels) {
+    if (state_->textMeasure)
+        state_->textMeasure->SetScale(FontTextMeasure::ScaleFor(pixels.x, pixels.y));
 }
 
 const scenario::Manifest* GameSession::GetManifest() const {

@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "platform/engine/Vec2.h"
 #include "platform/services/DesktopAdClient.h"
 
 namespace engine {
@@ -85,6 +86,11 @@ public:
     scenario::ScenarioSaves* Saves() const;
     engine::Database* Db() const;
     const scenario::Manifest* GetManifest() const;
+
+    // Until a host says otherwise, texts are measured for the screenshot frame.
+    static constexpr engine::Vec2 kDrawnSize{720.0f, 1280.0f};
+    // The frame the host draws, in pixels: what the text measure measures for.
+    void SetDrawnSize(engine::Vec2 pixels);
 
 private:
     struct State;

@@ -8,13 +8,13 @@
 #include "platform/engine/Log.h"
 #include "platform/scenario/commands/CommandEndScenario.h"
 #include "platform/scenario/commands/CommandParser.h"
-#include "platform/scenario/sheets/CsvReader.h"
 #include "platform/scenario/params/Expression.h"
+#include "platform/scenario/params/ScenarioParams.h"
 #include "platform/scenario/saves/SaveEnvelope.h"
 #include "platform/scenario/saves/SaveRecord.h"
-#include "platform/scenario/params/ScenarioParams.h"
-#include "platform/scenario/sheets/SettingSheets.h"
 #include "platform/scenario/saves/SystemSaveData.h"
+#include "platform/scenario/sheets/CsvReader.h"
+#include "platform/scenario/sheets/SettingSheets.h"
 
 namespace fuzz {
 
@@ -176,6 +176,10 @@ std::string CheckRoundTrip(const SaveResult<T>& decoded, const char* what) {
         return decoded.error.empty() ? std::string(what) + ": refused without a reason" : "";
     SaveResult<T> again = T::Decode(decoded.value->Encode());
     if (!again.Ok()) return std::string(what) + ": its own encoding is refused: " + again.error;
+    // Encoding writes the latest version: an older record comes back upgraded, the rest equal.
+    if (again.value->version != T::kLatestVersion)
+        return std::string(what) + ": its own encoding is not of the latest version";
+    again.value->version = decoded.value->version;
     if (!(*again.value == *decoded.value))
         return std::string(what) + ": encode and decode disagree";
     return {};

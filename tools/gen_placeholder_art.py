@@ -472,17 +472,24 @@ PINK = hex_rgb("#F29BB5")
 PINK_DEEP = hex_rgb("#D9718F")
 
 
+# The face of the stock buttons and the name box: deep enough that their white labels reach
+# a contrast of 4.5 : 1 (PINK gives about 2 : 1).
+ROSE = hex_rgb("#B8456B")
+ROSE_DEEP = hex_rgb("#8E2F50")
+
+
 def button(w, h, pressed):
     c = Canvas(w, h)
     r = h / 2.0
     if not pressed:
-        c.rounded_rect(2, 6, w - 2, h - 1, r - 2, PINK_DEEP, 0.6)
+        c.rounded_rect(2, 6, w - 2, h - 1, r - 2, ROSE_DEEP, 0.6)
         c.rounded_rect(2, 1, w - 2, h - 6, r - 2, (255, 255, 255))
-        c.rounded_rect(6, 5, w - 6, h - 10, r - 6, PINK)
-        c.rounded_rect(18, 9, w - 18, h / 2.0 - 2, r / 2.0, (255, 255, 255), 0.35)
+        c.rounded_rect(6, 5, w - 6, h - 10, r - 6, ROSE)
+        # The gloss is a thin strip along the top edge, above where the label's text lies.
+        c.rounded_rect(r * 0.6, 8, w - r * 0.6, 13, 2.5, (255, 255, 255), 0.35)
     else:
         c.rounded_rect(2, 5, w - 2, h - 1, r - 2, (255, 255, 255))
-        c.rounded_rect(6, 9, w - 6, h - 5, r - 6, PINK_DEEP)
+        c.rounded_rect(6, 9, w - 6, h - 5, r - 6, ROSE_DEEP)
     return c
 
 
@@ -593,7 +600,7 @@ UI_PICTURES = [
     ("ButtonDialog", lambda: button(280, 88, False)),
     ("ButtonDialogPressed", lambda: button(280, 88, True)),
     ("MessageWindow", lambda: frame(710, 300, 30, (255, 255, 255), 0.92, PINK, 5)),
-    ("NameBox", lambda: frame(260, 64, 32, PINK, 1.0, (255, 255, 255), 4)),
+    ("NameBox", lambda: frame(260, 64, 32, ROSE, 1.0, (255, 255, 255), 4)),
     ("DialogBox", lambda: frame(600, 520, 32, (255, 255, 255), 1.0, PINK, 5)),
     # The dialogs: one box each, rounded all round, sized for its content; the buttons sit
     # side by side in the box, so a lone one leaves no seam or cut-off edge behind.

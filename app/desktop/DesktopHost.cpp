@@ -240,6 +240,7 @@ int DesktopHost::Run(const GameOptions& game, const DesktopOptions& desktop) {
         DesktopWindow::Size pixels = window->DrawableSize();
         events.SetWindowSize({static_cast<float>(points.width), static_cast<float>(points.height)},
                              {static_cast<float>(pixels.width), static_cast<float>(pixels.height)});
+        session.SetDrawnSize({static_cast<float>(pixels.width), static_cast<float>(pixels.height)});
         world.RunFrame(pacer.BeginFrame(seconds()));
         if (frame) window->Present(frame);
         frame = nullptr;

@@ -68,6 +68,7 @@ enum class StepKind {
     Expect,
     ExpectText,
     ExpectNoText,
+    ExpectPage,
     ExpectNotification,
     ExpectEvent,
     Dump,

@@ -72,6 +72,36 @@ Result ExpectText(DriverStepContext& c, const std::string& text, bool present) {
                        ": visible texts: " + (list.empty() ? "none" : list)};
 }
 
+constexpr std::string_view kPageUsage = "expect-page typing|complete|none [TEXT]";
+
+// "typing" while characters are still coming, "complete" while the whole page waits for the
+// player, "none" without an open page.
+std::string_view PageState(const scenario::ScenarioPage& page) {
+    return page.IsSending() ? "typing" : page.IsOpen() ? "complete" : "none";
+}
+
+std::optional<std::string> ReadPage(DriverStep& step) {
+    const std::string& state = step.words[0];
+    if (state != "typing" && state != "complete" && state != "none")
+        return "'" + state + "' is not a page state; usage: " + std::string(kPageUsage);
+    return std::nullopt;
+}
+
+Result ExpectPage(DriverStepContext& c, const DriverStep& step) {
+    scenario::ScenarioEngine* engine = c.session.Engine();
+    if (!engine) return {false, "expect-page: the game has no scenario engine"};
+    const scenario::ScenarioPage& page = engine->Page();
+    const std::string_view state = PageState(page);
+    const bool textHolds =
+        step.words.size() < 2 || page.Text().find(step.words[1]) != std::string::npos;
+    if (state == step.words[0] && textHolds) return {};
+    return {false, "expect-page " + step.words[0] +
+                       (step.words.size() < 2 ? "" : " " + DriverWords::Quote(step.words[1])) +
+                       ": the page is " + std::string(state) + ", its text " +
+                       DriverWords::Quote(page.Text()) + ", shown so far " +
+                       DriverWords::Quote(std::string(page.ShownText()))};
+}
+
 std::optional<std::string> ReadNotification(DriverStep& step) {
     const auto& w = step.words;
     std::optional<int64_t> id = DriverWords::Whole(w[0]);
@@ -193,6 +223,13 @@ void ExpectSteps::Register(DriverStepRegistry& registry) {
                   .run = [](DriverStepContext& c,
                             const DriverStep& step) { return ExpectText(c, step.words[0], false); },
                   .kind = StepKind::ExpectNoText});
+    registry.Add({.name = "expect-page",
+                  .minWords = 1,
+                  .maxWords = 2,
+                  .usage = std::string(kPageUsage),
+                  .run = ExpectPage,
+                  .read = ReadPage,
+                  .kind = StepKind::ExpectPage});
     registry.Add({.name = "expect-notification",
                   .minWords = 2,
                   .maxWords = 3,

@@ -5,6 +5,9 @@
 //                                       within 0.0001, booleans in any letter case)
 //   expect-text TEXT                    some visible text contains TEXT
 //   expect-no-text TEXT                 no visible text contains TEXT
+//   expect-page typing|complete|none [TEXT]
+//                                       the story's page is still typing, shown whole, or
+//                                       not open, and its whole text contains TEXT
 //   expect-notification ID in MINUTES   local notification ID falls due in MINUTES (±0.1)
 //   expect-notification ID none         no local notification ID is pending
 //   expect-event NAME [KEY=VALUE ...]   an analytics event NAME was logged with at least

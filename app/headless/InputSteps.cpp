@@ -1,5 +1,6 @@
 #include "app/headless/InputSteps.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/GameSession.h"
@@ -23,6 +24,7 @@ namespace {
 
 using Result = DriverStepResult;
 
+constexpr std::string_view kTouchUsage = "touch [X Y]";
 constexpr std::string_view kAdUsage =
     "ad reward|earlyclose|offline|notloaded|failed, or ad interstitial shown|notloaded|failed";
 
@@ -110,6 +112,24 @@ Result Type(DriverStepContext& c, const std::string& name, const std::string& te
     return {};
 }
 
+// Reference-screen pixels from the screen's centre, y up, as the scene places objects; a point
+// beyond the reference screen is one a taller phone shows.
+std::optional<engine::Vec2> TouchPoint(const std::vector<std::string>& words) {
+    std::optional<double> x = DriverWords::Number(words[0]);
+    std::optional<double> y = DriverWords::Number(words[1]);
+    if (!x || !y || std::abs(*x) > 1e5 || std::abs(*y) > 1e5) return std::nullopt;
+    return engine::Vec2{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+std::optional<std::string> ReadTouch(DriverStep& step) {
+    if (step.words.size() == 1) return "wrong number of values; usage: " + std::string(kTouchUsage);
+    if (step.words.size() == 2 && !TouchPoint(step.words))
+        return "'" + step.words[0] + " " + step.words[1] +
+               "' is not a position (X and Y in reference-screen pixels); usage: " +
+               std::string(kTouchUsage);
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadAd(DriverStep& step) {
     const auto& w = step.words;
     bool interstitial = w.size() == 2;
@@ -159,10 +179,13 @@ DriverStepResult InputSteps::PressAt(DriverStepContext& c, engine::Button& butto
 }
 
 void InputSteps::Touch(DriverStepContext& c) {
-    engine::Vec2 centre = DriverView::Centre(c.world);
-    c.world.GetInput().Feed(true, centre);
+    TouchAt(c, DriverView::Centre(c.world));
+}
+
+void InputSteps::TouchAt(DriverStepContext& c, engine::Vec2 at) {
+    c.world.GetInput().Feed(true, at);
     c.frames(1);
-    c.world.GetInput().Feed(false, centre);
+    c.world.GetInput().Feed(false, at);
     c.frames(1);
 }
 
@@ -191,13 +214,17 @@ void InputSteps::Register(DriverStepRegistry& registry) {
          .kind = StepKind::Type});
     registry.Add({.name = "touch",
                   .minWords = 0,
-                  .maxWords = 0,
-                  .usage = "touch",
+                  .maxWords = 2,
+                  .usage = std::string(kTouchUsage),
                   .run =
-                      [](DriverStepContext& c, const DriverStep&) {
-                          Touch(c);
+                      [](DriverStepContext& c, const DriverStep& step) {
+                          if (step.words.empty())
+                              Touch(c);
+                          else
+                              TouchAt(c, *TouchPoint(step.words));
                           return DriverStepResult{};
                       },
+                  .read = ReadTouch,
                   .kind = StepKind::Touch});
     registry.Add({.name = "ad",
                   .minWords = 1,

@@ -5,7 +5,8 @@
 //                       name is TEXT (or, while a selection shows, the choice of that text)
 //   tap-path PATH       the same for the button at an object path
 //   type NAME TEXT      taps the input field NAME to focus it and types TEXT
-//   touch               the pointer down at the centre of the screen for a frame, then up
+//   touch [X Y]         the pointer down at the centre of the screen (or at X Y, reference-
+//                       screen pixels from the centre, y up) for a frame, then up
 //   ad OUTCOME          the outcome of the next rewarded advert request;
 //   ad interstitial OUTCOME                  of the next interstitial one
 //
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "app/headless/DriverStepRegistry.h"
+#include "platform/engine/Vec2.h"
 
 namespace engine {
 class Button;
@@ -32,6 +34,8 @@ public:
     static DriverStepResult PressAt(DriverStepContext& c, engine::Button& button,
                                     const std::string& what);
     static void Touch(DriverStepContext& c);
+    // Down at `at` (world coordinates) for one frame, then up for one frame.
+    static void TouchAt(DriverStepContext& c, engine::Vec2 at);
 };
 
 }  // namespace app

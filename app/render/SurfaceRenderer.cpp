@@ -499,13 +499,19 @@ void SurfaceRenderer::Impl::CollectSlider(const engine::Slider& slider, PixelRec
     fill.a *= alpha;
     float v = std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
     if (!(v >= 0.0f)) v = 0.0f;  // NaN
-    const int filled = Edge(static_cast<float>(rect.w) * v);
+    // The knob the player drags: a white disc ringed in the fill colour at the value. Its
+    // centre travels a track shortened by its radius at each end, so at 0 and 1 it stays
+    // within the track; the fill reaches its centre.
+    const float radius =
+        std::min(static_cast<float>(rect.h) * 0.75f, static_cast<float>(rect.w) * 0.5f);
+    const float travel = std::max(0.0f, static_cast<float>(rect.w) - 2.0f * radius);
+    const float centre = static_cast<float>(rect.x) + radius + travel * v;
+    const int filled = Edge(centre) - rect.x;
     if (filled > 0) Add(MakeOp(DrawOp::Fill, {rect.x, rect.y, filled, rect.h}, fill));
-    // The knob the player drags: a white disc ringed in the fill colour at the value.
     DrawOp ring = MakeOp(DrawOp::Disc, {}, fill);
-    ring.x = static_cast<float>(rect.x + filled);
+    ring.x = centre;
     ring.y = static_cast<float>(rect.y) + static_cast<float>(rect.h) * 0.5f;
-    ring.radius = static_cast<float>(rect.h) * 0.75f;
+    ring.radius = radius;
     Add(ring);
     DrawOp knob = ring;
     knob.color = {1.0f, 1.0f, 1.0f, alpha};

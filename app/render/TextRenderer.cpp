@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/TextMeasure.h"
+
 namespace app {
 namespace {
 
@@ -24,33 +26,8 @@ bool IsLower(engine::TextAlignment a) {
 
 }  // namespace
 
-std::u32string TextRenderer::Decode(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        char32_t c = 0xFFFD;
-        size_t n = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b >> 5) == 0x6 && i + 1 < s.size()) {
-            c = (b & 0x1Fu) << 6 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-            n = 2;
-        } else if ((b >> 4) == 0xE && i + 2 < s.size()) {
-            c = (b & 0x0Fu) << 12 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6 |
-                (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
-            n = 3;
-        } else if ((b >> 3) == 0x1E && i + 3 < s.size()) {
-            c = (b & 0x07u) << 18 | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12 |
-                (static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6 |
-                (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
-            n = 4;
-        }
-        i += n;
-        if (c == U'\r') continue;
-        out.push_back(c == U'\t' ? U' ' : c);
-    }
-    return out;
+std::u32string TextRenderer::Decode(std::string_view utf8) {
+    return engine::TextMeasure::Decode(utf8);
 }
 
 const TextRenderer::Layout& TextRenderer::LayoutOf(std::string_view utf8, int pixelSize,
@@ -68,7 +45,7 @@ const TextRenderer::Layout& TextRenderer::LayoutOf(std::string_view utf8, int pi
         layout.advances.reserve(layout.text.size());
         for (char32_t c : layout.text)
             layout.advances.push_back(fonts_.GlyphOf(pixelSize, c).advance);
-        layout.lines = LineBreaker::Break(layout.text, layout.advances, maxWidth);
+        layout.lines = engine::LineBreaker::Break(layout.text, layout.advances, maxWidth);
         layout.metrics = fonts_.MetricsOf(pixelSize);
         it = layouts_.emplace(key_, Entry{std::move(layout), 0}).first;
     }
@@ -85,13 +62,11 @@ TextRenderer::Fit TextRenderer::FitOf(const Layout& layout, int pixelSize, Pixel
     Fit fit;
     fit.lines = layout.lines.size();
     if (rect.Empty()) return fit;
-    if (m.lineSkip > 0 && rect.h > m.height)
-        fit.lines = std::min(fit.lines, static_cast<size_t>((rect.h - m.height) / m.lineSkip) + 1);
-    else
-        fit.lines = 1;
+    fit.lines =
+        std::min(fit.lines, engine::TextMeasure::LinesThatFit(rect.h, {m.height, m.lineSkip}));
     if (fit.lines == layout.lines.size()) return fit;
     fit.cut = true;
-    const LineBreaker::Line& last = layout.lines[fit.lines - 1];
+    const engine::LineBreaker::Line& last = layout.lines[fit.lines - 1];
     const int room = rect.w - fonts_.GlyphOf(pixelSize, kEllipsis).advance;
     fit.lastEnd = last.end;
     fit.lastWidth = last.width;
@@ -107,7 +82,7 @@ std::u32string TextRenderer::ShownText(std::string_view utf8, int pixelSize, Pix
     Fit fit = FitOf(layout, pixelSize, rect);
     std::u32string shown;
     for (size_t l = 0; l < fit.lines; ++l) {
-        const LineBreaker::Line& line = layout.lines[l];
+        const engine::LineBreaker::Line& line = layout.lines[l];
         size_t end = fit.cut && l + 1 == fit.lines ? fit.lastEnd : line.end;
         if (l > 0) shown += U'\n';
         shown.append(layout.text, line.begin, end - line.begin);
@@ -138,7 +113,7 @@ TextRenderer::Caret TextRenderer::Draw(PixelCanvas& canvas, std::string_view utf
     if (bounded) canvas.SetClip(saved.Intersect(rect));
     Caret caret{rect.x, top, m.height};
     for (size_t l = 0; l < shown; ++l) {
-        const LineBreaker::Line& line = layout.lines[l];
+        const engine::LineBreaker::Line& line = layout.lines[l];
         const bool elided = fit.cut && l + 1 == shown;
         const size_t end = elided ? fit.lastEnd : line.end;
         int width =

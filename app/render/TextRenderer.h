@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "app/render/FontCache.h"
-#include "app/render/LineBreaker.h"
 #include "app/render/PixelCanvas.h"
+#include "platform/engine/LineBreaker.h"
 #include "platform/engine/TextLabel.h"
 
 namespace app {
@@ -31,7 +31,7 @@ public:
     struct Layout {
         std::u32string text;
         std::vector<int> advances;
-        std::vector<LineBreaker::Line> lines;
+        std::vector<engine::LineBreaker::Line> lines;
         FontCache::Metrics metrics;
     };
     // Where the text ends: the spot for an input field's caret.

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
 
@@ -85,6 +86,7 @@ engine::Component* DialogTemplateCache::Copy(const engine::Template& source,
                                              const Setup& setup) const {
     engine::SceneObject& copy = source.Instantiate(parent.GetWorld(), &parent);
     copy.SetLocalScale({1.0f, 1.0f});
+    engine::ModalPanel::On(copy);  // no tap on a dialog reaches the story beneath
     engine::Component* component = finder_(copy);
     setup(*component);
     return component;

@@ -59,7 +59,11 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "only components are registered");
         ComponentType::Factory factory = nullptr;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-            factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            factory = [] {
+                auto made = std::make_unique<T>();
+                made->SetFrameHooks(Component::HasFrameHooks<T>());
+                return std::unique_ptr<Component>(std::move(made));
+            };
         auto* type = Add(std::make_unique<ComponentType>(
             std::move(name), typeid(T), factory,
             [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },

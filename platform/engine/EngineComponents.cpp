@@ -14,6 +14,7 @@
 #include "platform/engine/HorizontalLayoutGroup.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/ParticleEffect.h"
 #include "platform/engine/RawImage.h"
 #include "platform/engine/RectMask.h"
@@ -139,6 +140,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         .Setter("alpha", &CanvasGroup::SetAlpha)
         .Setter("interactable", &CanvasGroup::SetInteractable)
         .Setter("blocksRaycasts", &CanvasGroup::SetBlocksRaycasts);
+    registry.Register<ModalPanel>("ModalPanel");
     registry.Register<Button>("Button")
         .Setter("interactable", &Button::SetInteractable)
         .Setter("targetGraphic", &Button::SetTargetGraphic)

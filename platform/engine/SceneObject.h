@@ -81,6 +81,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->SetFrameHooks(Component::HasFrameHooks<T>());
         T& ref = *owned;
         AttachComponent(std::move(owned));
         return ref;

@@ -136,8 +136,12 @@ void World::MarkDestroying(SceneObject& object) {
 }
 
 void World::Register(Component& component) {
-    component.registryIndex_ = registry_.size();
+    component.registryIndex_ = static_cast<uint32_t>(registry_.size());
     registry_.push_back(&component);
+    if (component.frameHooks_) {
+        component.frameIndex_ = static_cast<uint32_t>(frameList_.size());
+        frameList_.push_back(&component);
+    }
     if (buildDepth_ > 0)
         built_.emplace_back(component);
     else
@@ -245,23 +249,23 @@ void World::RunFrame(double deltaSeconds) {
     // 5. Start, then Update, over the components that existed when the step began.
     step_ = FrameStep::Update;
     Scheduler().RunUpdate();
-    size_t n = registry_.size();
+    size_t n = frameList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
+        Component* c = frameList_[i];
         if (c && !c->started_ && CanUpdate(*c)) {
             c->started_ = true;
             c->Start();
         }
     }
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
+        Component* c = frameList_[i];
         if (c && c->started_ && CanUpdate(*c)) c->Update();
     }
 
     // 6. Late update, then the layout settles on what steps 1-6 moved, resized or showed.
     step_ = FrameStep::LateUpdate;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
+        Component* c = frameList_[i];
         if (c && c->started_ && CanUpdate(*c)) c->LateUpdate();
     }
     layout_->Settle();
@@ -315,8 +319,15 @@ void World::FreeDueObjects() {
     std::erase_if(scenes_, [](const auto& s) { return s->unloading_ && s->roots_.empty(); });
     if (registryHoles_ > 64 && registryHoles_ * 2 > registry_.size()) {
         std::erase(registry_, nullptr);
-        for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+        for (size_t i = 0; i < registry_.size(); ++i)
+            registry_[i]->registryIndex_ = static_cast<uint32_t>(i);
         registryHoles_ = 0;
+    }
+    if (frameHoles_ > 64 && frameHoles_ * 2 > frameList_.size()) {
+        std::erase(frameList_, nullptr);
+        for (size_t i = 0; i < frameList_.size(); ++i)
+            frameList_[i]->frameIndex_ = static_cast<uint32_t>(i);
+        frameHoles_ = 0;
     }
 }
 
@@ -326,14 +337,19 @@ void World::TearDown(SceneObject& object) {
 }
 
 void World::TearDown(Component& c) {
-    if (c.registryIndex_ == SIZE_MAX) return;  // already torn down
+    if (c.registryIndex_ == Component::kNotListed) return;  // already torn down
     DeactivateComponent(c);
     if (c.awoken_) c.OnDestroy();
     routines_.StopAll(c);
     c.disposables_.Dispose();
     registry_[c.registryIndex_] = nullptr;
-    c.registryIndex_ = SIZE_MAX;
+    c.registryIndex_ = Component::kNotListed;
     ++registryHoles_;
+    if (c.frameIndex_ != Component::kNotListed) {
+        frameList_[c.frameIndex_] = nullptr;
+        c.frameIndex_ = Component::kNotListed;
+        ++frameHoles_;
+    }
 }
 
 }  // namespace engine

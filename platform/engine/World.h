@@ -207,6 +207,9 @@ private:
     std::unique_ptr<Scene> survivors_;
     std::vector<Component*> registry_;
     size_t registryHoles_ = 0;
+    // The components the frame's Start, Update and LateUpdate loops visit, in creation order.
+    std::vector<Component*> frameList_;
+    size_t frameHoles_ = 0;
     std::vector<PendingDestroy> pending_;
     std::vector<std::unique_ptr<SceneObject>> destroyedNow_;  // freed at step 9
     std::vector<std::function<void()>> uiEvents_;

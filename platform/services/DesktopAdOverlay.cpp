@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/Image.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/World.h"
@@ -44,8 +45,10 @@ DesktopAdOverlay& DesktopAdOverlay::Open(engine::SceneObject& parent, engine::Ve
     const bool rewarded = request->Kind() == AdKind::Rewarded;
     engine::SceneObject& root =
         Place(parent, rewarded ? "RewardedAd" : "InterstitialAd", {0, 0}, screen);
-    // The backdrop is a raycast target: taps on the advert never reach the game below.
+    // The backdrop is a raycast target and the advert modal: taps on it reach neither the
+    // game's buttons nor its story below.
     root.AddComponent<engine::Image>().SetColor(kBackdrop);
+    engine::ModalPanel::On(root);
 
     const float top = screen.y / 2;
     const float right = screen.x / 2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -265,3 +266,65 @@ TEST(SurvivingObjects, MarkedObjectsSurviveASingleSceneLoad) {
 }
 
 }  // namespace
+
+namespace hooks {
+
+class Plain : public Component {};
+class Ticks : public Component {
+protected:
+    void LateUpdate() override {}
+};
+class TicksToo : public Ticks {};
+// A member of the hook's name that is not the hook: the frame keeps visiting it, to be safe.
+class OtherStart : public Component {
+    int Start(int) { return 0; }
+};
+
+static_assert(!Component::HasFrameHooks<Plain>());
+static_assert(Component::HasFrameHooks<Ticks>());
+static_assert(Component::HasFrameHooks<TicksToo>());
+static_assert(Component::HasFrameHooks<OtherStart>());
+static_assert(Component::HasFrameHooks<Counter>());
+
+class Ordered : public Component {
+public:
+    explicit Ordered(std::vector<int>& log, int id) : log_(log), id_(id) {}
+    void Update() override { log_.push_back(id_); }
+
+private:
+    std::vector<int>& log_;
+    int id_;
+};
+
+// Components without hooks stay out of the frame's loops; those with hooks keep their order
+// through destruction and the list's compaction, and the pause hook still reaches every one.
+TEST(Lifecycle, TheFrameVisitsTheComponentsWithHooksInCreationOrder) {
+    VirtualHost host;
+    World& w = host.GetWorld();
+    std::vector<int> log;
+    std::vector<SceneObject*> doomed;
+    for (int i = 0; i < 300; ++i) {
+        SceneObject& cell = w.CreateObject("Cell");
+        cell.AddComponent<Plain>();
+        if (i % 3 == 0) cell.AddComponent<Ordered>(log, i);
+        if (i % 3 == 1 || (i % 3 == 0 && i < 210)) doomed.push_back(&cell);
+    }
+    auto& paused = w.CreateObject("Pause").AddComponent<Counter>();
+    host.Step();
+    ASSERT_EQ(log.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(log.begin(), log.end()));
+
+    for (SceneObject* cell : doomed) w.Destroy(*cell);  // 70 of the 100 with hooks
+    host.Step();
+    log.clear();
+    host.Step();
+    std::vector<int> expected;
+    for (int i = 210; i < 300; i += 3) expected.push_back(i);
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(paused.updates, 3);
+
+    w.SetApplicationPause(true);
+    EXPECT_EQ(paused.pauses, std::vector<bool>{true});
+}
+
+}  // namespace hooks

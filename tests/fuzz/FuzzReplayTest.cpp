@@ -48,6 +48,11 @@ TEST(FuzzSeeds, SaveSeedsDecode) {
     ASSERT_TRUE(save.Ok()) << save.error;
     EXPECT_EQ(save.value->label, "Day3");
     EXPECT_FALSE(save.value->params.empty());
+    const auto staged = scenario::SaveRecord::Decode(
+        ReadBytes(CorpusOf("SaveRecord") / "seed-save-record-stage.bin"));
+    ASSERT_TRUE(staged.Ok()) << staged.error;
+    EXPECT_EQ(staged.value->stage.pictures.size(), 2u);
+    EXPECT_TRUE(staged.value->stage.page.has_value());
     const auto system = scenario::SystemSaveData::Decode(
         ReadBytes(CorpusOf("SaveRecord") / "seed-system-save.bin"));
     ASSERT_TRUE(system.Ok()) << system.error;

@@ -345,11 +345,20 @@ void AssetFileManager::Fail(AssetFile& file, std::string error, std::optional<do
     AssetFile* target = &file;
     // Copied: the handler may replace itself while it runs.
     auto handler = errorHandler_;
-    handler(file, [this, alive, target] {
+    auto handling = std::make_shared<bool>(true);
+    // What the server asked for stands even then.
+    const double serverWait =
+        retryAfter && *retryAfter > 0 ? std::min(*retryAfter, kMaxRetryAfter) : 0.0;
+    handler(file, [this, alive, target, handling, until = Now() + serverWait] {
         if (!alive.lock()) return;
         // A second retry of the same failure, or one after a Load that started it anew.
-        if (target->state_ == AssetFile::LoadState::Failed) Start(*target);
+        if (target->state_ != AssetFile::LoadState::Failed) return;
+        // Asked for after the handler returned (the player's answer to a retry dialog): at
+        // once. One made by the handler itself is automatic and waits out the back-off.
+        if (!*handling) target->retryNotBefore_ = until;
+        Start(*target);
     });
+    *handling = false;
 }
 
 void AssetFileManager::PostCompletions(AssetFile& file) {

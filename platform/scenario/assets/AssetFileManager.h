@@ -23,8 +23,10 @@
 //
 // A file that keeps failing is not hammered: after the n-th failure in a row no new attempt
 // starts before 0.5 s * 2^(n-1) (at most 8 s, or the 503's Retry-After up to a minute) of
-// frame time have passed, so a handler that retries at once waits that long. The wait
-// counts as a pending load.
+// frame time have passed, so a handler that retries while it is called, and a new Load of the
+// failed file, wait that long. The wait counts as a pending load. A retry the handler asks for
+// after it has returned (the player pressed the dialog's retry button) starts at once, or
+// once a 503's Retry-After has passed.
 //
 //   files.Load(file, [](scenario::AssetFile& f) { Use(f); },
 //              [](scenario::AssetFile& f) { GiveUp(f.Error()); });   // no handler installed

@@ -1,7 +1,8 @@
 #pragma once
 // One downloaded chapter as the ChapterManager hands it over: its sheets, read and checked
 // like those of the data folder, its typed settings, and the full paths of the asset files
-// it uses. The scenario engine adds the sheets to its script and the settings to its own.
+// it uses. The scenario engine adds the sheets to its script, the settings to its own, and
+// declares the parameters and tables of its parameter and table sheets.
 //
 //   manager.LoadChapter(url).Subscribe([](const std::shared_ptr<const scenario::Chapter>& c) {
 //       for (const scenario::Sheet& sheet : c->scenarioSheets) ...
@@ -12,15 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/scenario/params/ScenarioParams.h"
 #include "platform/scenario/sheets/SettingSheets.h"
 #include "platform/scenario/sheets/Sheet.h"
 
 namespace scenario {
 
+struct ChapterTableSheet {
+    Sheet sheet;  // "TipsTbl" gives the table "TipsTbl{}"
+    ParamFile file = ParamFile::Default;
+};
+
 struct Chapter {
     std::string url;
     std::vector<Sheet> scenarioSheets;  // in the manifest's order
     std::optional<Sheet> parameterSheet;
+    std::vector<ChapterTableSheet> tableSheets;  // in the manifest's order
     std::optional<Sheet> filesSheet;
     std::optional<Sheet> layersSheet;
     std::optional<Sheet> charactersSheet;

@@ -9,6 +9,7 @@
 #include "platform/engine/World.h"
 #include "platform/rx/Sources.h"
 #include "platform/scenario/assets/ChapterManifest.h"
+#include "platform/scenario/params/ParamSheetLoader.h"
 #include "platform/scenario/sheets/CsvReader.h"
 
 namespace scenario {
@@ -137,6 +138,7 @@ void ChapterManager::OnManifest(const std::shared_ptr<Load>& load, const AssetFi
     for (const std::string* optional :
          {&m.parameterSheet, &m.filesSheet, &m.layersSheet, &m.charactersSheet, &m.particlesSheet})
         paths.push_back(optional->empty() ? std::string() : folder + *optional);
+    for (const TableSheetEntry& table : m.tableSheets) paths.push_back(folder + table.sheet);
 
     for (const std::string& path : paths)
         load->sheets.push_back(path.empty() ? nullptr : &files_.File(path));
@@ -180,6 +182,9 @@ void ChapterManager::Build(const std::shared_ptr<Load>& load) {
     chapter->layersSheet = read(n + 2);
     chapter->charactersSheet = read(n + 3);
     chapter->particlesSheet = read(n + 4);
+    for (size_t i = 0; i < m.tableSheets.size(); ++i)
+        if (std::optional<Sheet> table = read(n + 5 + i))
+            chapter->tableSheets.push_back({std::move(*table), m.tableSheets[i].file});
 
     // The merged settings get the same rows; their errors are already in the chapter's.
     std::vector<std::string> repeated;
@@ -210,6 +215,19 @@ void ChapterManager::Build(const std::shared_ptr<Load>& load) {
     load->chapter = chapter;
     chapters_.push_back(chapter);
     Finish(load);
+}
+
+void ChapterManager::DeclareParameters(const Chapter& chapter, ScenarioParams& params,
+                                       std::vector<std::string>& errors) {
+    if (!chapter.parameterSheet && chapter.tableSheets.empty()) return;
+    ParamSheetLoader loader;
+    if (chapter.parameterSheet) loader.AddParameterSheet(*chapter.parameterSheet);
+    for (const ChapterTableSheet& table : chapter.tableSheets)
+        loader.AddTableSheet(table.sheet, table.file);
+    errors.insert(errors.end(), loader.Errors().begin(), loader.Errors().end());
+    std::vector<std::string> refused;
+    params.JoinDeclarations(loader.Take(), refused);
+    for (const std::string& e : refused) errors.push_back(chapter.url + ": " + e);
 }
 
 void ChapterManager::Fail(const std::shared_ptr<Load>& load, std::string message) {

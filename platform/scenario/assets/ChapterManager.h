@@ -29,7 +29,7 @@
 //
 // Hazard: without a load-error handler the asset file manager drops the completions of a
 // failed fetch, so that chapter load (or download stream) never finishes; the game installs
-// one that retries. Not supported: unloading a chapter, table sheets in chapters, use after
+// one that retries. Not supported: unloading a chapter, use after
 // the asset file manager is gone (it must outlive this object).
 #include <cstdint>
 #include <map>
@@ -71,6 +71,12 @@ public:
     const std::vector<ChapterPtr>& Chapters() const { return chapters_; }
     // The data folder's settings and every loaded chapter's.
     const SettingSheets& Settings() const { return settings_; }
+
+    // Declares the chapter's parameter and table sheets in `params` as the chapter joins the
+    // story (see ScenarioParams::JoinDeclarations); the sheets' row errors and the refused
+    // declarations go to `errors` as "url:line: message" texts.
+    static void DeclareParameters(const Chapter& chapter, ScenarioParams& params,
+                                  std::vector<std::string>& errors);
 
     // `fileName` (below the asset root) as a full path.
     std::string AssetPath(std::string_view fileName) const;

@@ -1,9 +1,11 @@
 #include "platform/scenario/assets/ChapterManifest.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "platform/scenario/params/ParamTable.h"
 #include "platform/scenario/sheets/Manifest.h"
 
 namespace scenario {
@@ -63,36 +65,70 @@ public:
         return sheets;
     }
 
+    // `each(key, item)` for every item of the list `name`, when the object has that list.
+    template <typename F>
+    void ForEachItem(const Json& object, const char* name, F each) {
+        auto it = object.find(name);
+        if (it == object.end()) return;
+        if (!it->is_array()) {
+            Error(name, "must be a list");
+            return;
+        }
+        for (size_t i = 0; i < it->size(); ++i)
+            each(std::string(name) + "[" + std::to_string(i) + "]", (*it)[i]);
+    }
+
     std::vector<ChapterAsset> Assets(const Json& object) {
         std::vector<ChapterAsset> assets;
-        auto it = object.find("assets");
-        if (it == object.end()) return assets;
-        if (!it->is_array()) {
-            Error("assets", "must be a list");
-            return assets;
-        }
-        for (size_t i = 0; i < it->size(); ++i) {
-            const std::string key = "assets[" + std::to_string(i) + "]";
-            const Json& item = (*it)[i];
+        ForEachItem(object, "assets", [&](const std::string& key, const Json& item) {
             ChapterAsset asset;
             if (item.is_string()) {
                 asset.path = item.get<std::string>();
             } else if (item.is_object() && item.contains("path") && item["path"].is_string()) {
                 asset.path = item["path"].get<std::string>();
                 if (auto size = item.find("size"); size != item.end()) {
-                    if (!size->is_number_unsigned()) {
-                        Error(key + ".size", "must be a whole number of bytes");
-                        continue;
-                    }
+                    if (!size->is_number_unsigned())
+                        return Error(key + ".size", "must be a whole number of bytes");
                     asset.packageSize = size->get<uint64_t>();
                 }
             } else {
-                Error(key, "must be a path or {\"path\": ..., \"size\": ...}");
-                continue;
+                return Error(key, "must be a path or {\"path\": ..., \"size\": ...}");
             }
             if (CheckPath(key, asset.path)) assets.push_back(std::move(asset));
-        }
+        });
         return assets;
+    }
+
+    std::vector<TableSheetEntry> TableSheets(const Json& object) {
+        std::vector<TableSheetEntry> tables;
+        ForEachItem(object, "tableSheets", [&](const std::string& key, const Json& item) {
+            TableSheetEntry table;
+            std::string file = "Default";
+            if (item.is_string()) {
+                table.sheet = item.get<std::string>();
+            } else if (item.is_object() && item.contains("sheet") && item["sheet"].is_string()) {
+                table.sheet = item["sheet"].get<std::string>();
+                if (auto f = item.find("file"); f != item.end()) {
+                    if (!f->is_string()) return Error(key + ".file", "must be Default or System");
+                    file = f->get<std::string>();
+                }
+                for (auto k = item.begin(); k != item.end(); ++k)
+                    if (k.key() != "sheet" && k.key() != "file")
+                        Error(key + "." + k.key(), "unknown key");
+            } else {
+                return Error(key, "must be a path or {\"sheet\": ..., \"file\": ...}");
+            }
+            if (file == "System")
+                table.file = ParamFile::System;
+            else if (file != "Default")
+                return Error(key + ".file", "'" + file + "' must be Default or System");
+            if (!CheckPath(key, table.sheet)) return;
+            const std::string name = std::filesystem::path(table.sheet).stem().string() + "{}";
+            if (!ParamTable::IsTableName(name))
+                return Error(key, "'" + table.sheet + "' does not name a table");
+            tables.push_back(std::move(table));
+        });
+        return tables;
     }
 
     void UnknownKeys(const Json& object, std::initializer_list<std::string_view> known) {
@@ -117,11 +153,12 @@ std::optional<ChapterManifest> ChapterManifest::Parse(std::string_view json,
         return std::nullopt;
     }
     Reader reader(source, errors);
-    reader.UnknownKeys(root, {"scenarioSheets", "parameterSheet", "filesSheet", "layersSheet",
-                              "charactersSheet", "particlesSheet", "assets"});
+    reader.UnknownKeys(root, {"scenarioSheets", "parameterSheet", "tableSheets", "filesSheet",
+                              "layersSheet", "charactersSheet", "particlesSheet", "assets"});
     ChapterManifest m;
     m.scenarioSheets = reader.Sheets(root);
     reader.Path(root, "parameterSheet", m.parameterSheet);
+    m.tableSheets = reader.TableSheets(root);
     reader.Path(root, "filesSheet", m.filesSheet);
     reader.Path(root, "layersSheet", m.layersSheet);
     reader.Path(root, "charactersSheet", m.charactersSheet);

@@ -5,6 +5,8 @@
 //
 //   {
 //     "scenarioSheets": ["sheets/chapter1.csv"],
+//     "parameterSheet": "sheets/params.csv",
+//     "tableSheets": ["sheets/ShellTbl.csv", {"sheet": "sheets/PhotoTbl.csv", "file": "System"}],
 //     "charactersSheet": "sheets/characters.csv",
 //     "assets": ["Texture/Bg/Beach.png", {"path": "Texture/Bg/Night.png", "size": 48213}]
 //   }
@@ -14,12 +16,16 @@
 //
 // Every path must be relative, use '/', and have no ".." step: a chapter must not reach
 // outside its own folder or the asset root. A refused entry or an unknown key is an error
-// and the rest is kept. Not supported: table sheets, templates and scenes in a chapter.
+// and the rest is kept. A table sheet is named as in the data folder's manifest: its file
+// name gives the table, "file" the save file that keeps it (Default when left out).
+// Not supported: templates and scenes in a chapter.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/scenario/sheets/Manifest.h"
 
 namespace scenario {
 
@@ -37,6 +43,7 @@ public:
 
     std::vector<std::string> scenarioSheets;  // in play order
     std::string parameterSheet;               // empty when none
+    std::vector<TableSheetEntry> tableSheets;
     std::string filesSheet;
     std::string layersSheet;
     std::string charactersSheet;

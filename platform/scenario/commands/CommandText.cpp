@@ -34,7 +34,7 @@ void CommandText::DoCommand(ScenarioEngine& engine) {
             engine::Log::Error(ToErrorString("no sound manager to play the voice with"));
     }
     if (Row().Text().empty()) return;
-    engine.ShowText(CharacterLabel(), nameText_, Row().Text());
+    engine.ShowText(CharacterLabel(), nameText_, Row().Text(), Row().Voice());
 }
 
 bool CommandText::Wait(ScenarioEngine& engine) {
@@ -44,7 +44,8 @@ bool CommandText::Wait(ScenarioEngine& engine) {
         page.ShowAll(engine.Now());
         page.End();
     }
-    return noWait_ ? page.IsSending() : page.IsOpen();
+    // A question in several parts brings its choices up once its last part is shown.
+    return noWait_ ? page.IsSending() || (page.IsOpen() && !page.IsLastPart()) : page.IsOpen();
 }
 
 void CommandText::Lint(const LintContext& context, std::vector<std::string>& problems) const {

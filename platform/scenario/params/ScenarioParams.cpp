@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -164,6 +165,10 @@ struct ScenarioParams::Impl {
     NameMap<size_t> tableByName;  // "CostumeTbl{}"
     // "CostumeTbl" to its table; a scan beats hashing for the handful of tables there are.
     std::vector<std::pair<std::string_view, Table*>> tableByBase;
+    // Saved values of names nobody has declared yet, by file: a chapter that has not joined
+    // this run declares them later (JoinDeclarations takes them), and a save written before
+    // that must not lose them.
+    std::array<std::map<std::string, ParamValue, std::less<>>, 2> held;
     using Listener = std::function<void(std::string_view, const ParamValue&)>;
     Listener listener;
     // A listener may replace itself; the running one must not be destroyed under it, so
@@ -230,6 +235,21 @@ struct ScenarioParams::Impl {
         if (!SplitCellAddress(name, cell)) return std::nullopt;
         if (Table* table = FindTableByBase(cell.table)) return table->file;
         return std::nullopt;
+    }
+
+    std::map<std::string, ParamValue, std::less<>>& Held(ParamFile file) {
+        return held[static_cast<size_t>(file)];
+    }
+
+    // The held value of `name` in `file` when it has `type`, taken out of the held set.
+    std::optional<ParamValue> TakeHeld(ParamFile file, std::string_view name, ParamType type) {
+        auto& values = Held(file);
+        auto it = values.find(name);
+        if (it == values.end()) return std::nullopt;
+        std::optional<ParamValue> value;
+        if (it->second.Type() == type) value = std::move(it->second);
+        values.erase(it);
+        return value;
     }
 
     void ResetTable(Table& table) {
@@ -305,7 +325,9 @@ bool ScenarioParams::Declare(ParamDeclaration declaration, std::string& error) {
         error = "parameter " + Quoted(declaration.name) + " is declared twice";
         return false;
     }
-    ParamValue value = declaration.defaultValue;
+    ParamValue value =
+        impl_->TakeHeld(declaration.file, declaration.name, declaration.defaultValue.Type())
+            .value_or(declaration.defaultValue);
     impl_->params.push_back(Impl::Param{std::move(declaration.name), std::move(value),
                                         std::move(declaration.defaultValue), declaration.file});
     impl_->paramIndex.Add(impl_->params.size() - 1, impl_->ParamNameAt());
@@ -337,7 +359,31 @@ bool ScenarioParams::DeclareTable(ParamTable table, ParamFile file, std::string&
     entry.rowIndex.Rebuild(rows.size(),
                            [&](size_t r) -> std::string_view { return rows[r].first; });
     impl_->tableByBase.emplace_back(entry.live.BaseName(), &entry);
+    const std::string prefix = std::string(entry.live.BaseName()) + "[";
+    for (const auto& [key, defaults] : entry.defaults.Rows())
+        for (const auto& [column, value] : defaults.Cells())
+            if (auto saved = impl_->TakeHeld(file, prefix + key + "]." + column, value.Type()))
+                Impl::FindRow(entry, key)->Set(column, std::move(*saved));
     return true;
+}
+
+void ScenarioParams::JoinDeclarations(ScenarioParams&& more, std::vector<std::string>& errors) {
+    for (Impl::Param& p : more.impl_->params) {
+        if (Impl::Param* present = impl_->FindParam(p.name)) {
+            if (present->defaultValue.Type() != p.defaultValue.Type() || present->file != p.file)
+                errors.push_back("parameter " + Quoted(p.name) +
+                                 " is declared again with another type or file; the first "
+                                 "declaration stays");
+            continue;
+        }
+        std::string error;
+        if (!Declare({p.name, p.defaultValue, p.file}, error)) errors.push_back(std::move(error));
+    }
+    for (Impl::Table& t : more.impl_->tables) {
+        if (impl_->tableByName.contains(t.defaults.Name())) continue;  // it keeps its values
+        std::string error;
+        if (!DeclareTable(t.defaults, t.file, error)) errors.push_back(std::move(error));
+    }
 }
 
 bool ScenarioParams::Has(std::string_view name) const {
@@ -445,6 +491,11 @@ std::vector<uint8_t> ScenarioParams::Write(ParamFile file) const {
             }
         }
     }
+    for (const auto& [name, value] : impl_->Held(file)) {
+        out.WriteText(name);
+        WriteValue(out, value);
+        ++count;
+    }
     out.PatchUInt32(countAt, count);
     out.WriteUInt32(SaveEnvelope::Crc32(out.Bytes()));
     return out.Take();
@@ -548,14 +599,24 @@ bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std
 
     size_t skipped = 0;
     std::string firstSkipped;
+    auto& held = impl_->Held(file);
+    held.clear();
     for (auto& [name, value] : records) {
         ParamValue* target = impl_->Resolve(name, nullptr);
-        if (!target || impl_->FileOf(name) != file || target->Type() != value.Type()) {
+        if (!target) {
+            held.insert_or_assign(std::move(name), std::move(value));
+            continue;
+        }
+        if (impl_->FileOf(name) != file || target->Type() != value.Type()) {
             if (skipped++ == 0) firstSkipped = name;
             continue;
         }
         *target = std::move(value);
     }
+    if (!held.empty())
+        engine::Log::Info(std::string("parameters of the ") + fileName + " file: kept " +
+                          std::to_string(held.size()) + " saved values not declared (first " +
+                          Quoted(held.begin()->first) + ") for a chapter that declares them later");
     if (skipped > 0)
         engine::Log::Info(std::string("parameters of the ") + fileName + " file: skipped " +
                           std::to_string(skipped) +
@@ -570,6 +631,7 @@ void ScenarioParams::ResetToDefaults() {
 }
 
 void ScenarioParams::ResetToDefaults(ParamFile file) {
+    impl_->Held(file).clear();
     for (Impl::Param& p : impl_->params)
         if (p.file == file) p.value = p.defaultValue;
     for (Impl::Table& t : impl_->tables)

@@ -12,7 +12,7 @@
 // A write to an undeclared name, to a missing table row or column, or of a value of another
 // type than declared is refused with one error line naming the name; nothing changes.
 // Integer and float are not converted into each other. Reads of a name never allocate.
-// Not supported: declaring parameters at run time, adding table rows at run time.
+// Not supported: adding table rows at run time, rows a chapter adds to a table that exists.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,8 +46,14 @@ public:
     // False with an error text when the name is declared twice or malformed: names are
     // letters (UTF-8 ones included), digits and '_', not starting with a digit and not one
     // of the expression words true, false, and, or, not; so is a table's base name.
+    // A name (or table cell) whose saved value a Read held starts at that value when its type
+    // matches, else at its default.
     bool Declare(ParamDeclaration declaration, std::string& error);
     bool DeclareTable(ParamTable table, ParamFile file, std::string& error);
+    // A chapter joining the story: what `more` declares and this store lacks is declared; a
+    // parameter or table that exists keeps its value (a parameter declared again with another
+    // type or file is an error in `errors`, and the first declaration stays).
+    void JoinDeclarations(ScenarioParams&& more, std::vector<std::string>& errors);
 
     // The name rule above. NameCharLength gives the bytes of the name character at `at`
     // (ASCII letter, digit or '_', or a UTF-8 character other than CJK or full-width
@@ -76,8 +82,11 @@ public:
     std::vector<std::string> ParameterNames() const;
 
     // The values of one file as bytes, and back. Read refuses (false, state unchanged) a
-    // buffer that is damaged or of an unknown version; names the buffer holds that are no
-    // longer declared are skipped, declared names it lacks keep their present values.
+    // buffer that is damaged or of an unknown version; a saved value whose name is declared
+    // with another type or file is skipped, declared names it lacks keep their present values.
+    // Values of names not declared at all are held (a chapter not joined yet declares them
+    // later, see JoinDeclarations) and written back by Write until then; the next Read or
+    // ResetToDefaults of that file drops them.
     std::vector<uint8_t> Write(ParamFile file) const;
     bool Read(ParamFile file, const std::vector<uint8_t>& bytes, std::string& error);
 

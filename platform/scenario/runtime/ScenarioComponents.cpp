@@ -3,6 +3,7 @@
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioStarter.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
+#include "platform/scenario/screens/ClickWaitMark.h"
 #include "platform/scenario/screens/ConfigScreen.h"
 #include "platform/scenario/screens/DownloadScreen.h"
 #include "platform/scenario/screens/DownloadWaitScreen.h"
@@ -43,6 +44,7 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Field("_btnLoad", &TitleScreen::_btnLoad)
         .Field("_btnConfig", &TitleScreen::_btnConfig)
         .Field("_btnGallery", &TitleScreen::_btnGallery)
+        .Field("_textTitle", &TitleScreen::_textTitle)
         .Field("_startLabel", &TitleScreen::_startLabel);
     registry.Register<ConfigScreen>("ConfigScreen")
         .Base<ScreenView>()
@@ -56,7 +58,13 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Field("_btnSkipAll", &ConfigScreen::_btnSkipAll)
         .Field("_textSample", &ConfigScreen::_textSample)
         .Field("_sampleText", &ConfigScreen::_sampleText)
-        .Field("_btnBack", &ConfigScreen::_btnBack);
+        .Field("_btnBack", &ConfigScreen::_btnBack)
+        .Field("_textTextSpeed", &ConfigScreen::_textTextSpeed)
+        .Field("_textBgm", &ConfigScreen::_textBgm)
+        .Field("_textSe", &ConfigScreen::_textSe)
+        .Field("_textVoice", &ConfigScreen::_textVoice)
+        .Field("_textAutoSpeed", &ConfigScreen::_textAutoSpeed)
+        .Field("_textWindowOpacity", &ConfigScreen::_textWindowOpacity);
     registry.Register<LoadScreen>("LoadScreen")
         .Base<ScreenView>()
         .Field("_list", &LoadScreen::_list)
@@ -105,6 +113,7 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Field("_dataFolder", &ScenarioStarter::_dataFolder);
     registry.Register<ScenarioSaves>("ScenarioSaves");
     SelectionView::RegisterType(registry);
+    ClickWaitMark::RegisterType(registry);
     if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
 }
 

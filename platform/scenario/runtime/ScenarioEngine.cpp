@@ -1,10 +1,12 @@
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/assets/AssetFileManager.h"
 #include "platform/scenario/assets/ChapterManager.h"
+#include "platform/scenario/runtime/PageSplitter.h"
 #include "platform/scenario/runtime/ScenarioAssembly.h"
 #include "platform/scenario/runtime/ScenarioServices.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ScreenManager.h"
+#include "platform/scenario/sheets/Manifest.h"
 #include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/stage/SoundManager.h"
 
@@ -15,6 +17,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/commands/CommandParser.h"
@@ -35,6 +38,7 @@ ScenarioEngine::~ScenarioEngine() {
 void ScenarioEngine::Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params,
                           SettingSheets settings) {
     startLabel_.clear();
+    title_.clear();
     BuildScript(std::move(scenarioSheets), std::move(params), std::move(settings));
 }
 
@@ -49,6 +53,7 @@ bool ScenarioEngine::Boot(ScenarioAssembly assembly) {
     bootLoading_ = true;
     std::vector<std::string> errors = assembly.TakeErrors();  // Read has logged them
     startLabel_ = assembly.StartLabel();
+    title_ = assembly.GetManifest() ? assembly.GetManifest()->title : std::string();
     const bool assembled = assembly.IsAssembled();
     BootServices services = assembly.TakeServices();
     BuildScript(assembly.TakeScenarioSheets(), assembly.TakeParams(), assembly.TakeSettings());
@@ -63,6 +68,7 @@ void ScenarioEngine::AttachServices(BootServices services) {
     const bool newFiles = services.Files() != nullptr;
     if (newFiles) chapterLoaded_.Dispose();  // the old chapters go with the old files
     services_.Adopt(std::move(services));
+    if (newFiles && loadErrorHandler_) Files()->SetLoadErrorHandler(loadErrorHandler_);
     if (newFiles && Chapters())
         chapterLoaded_ = Chapters()->OnChapterLoaded().Subscribe(
             [this](const std::shared_ptr<const Chapter>& c) {
@@ -89,6 +95,11 @@ void ScenarioEngine::SetDatabase(engine::Database* db) {
 void ScenarioEngine::LetGoOfDatabase() {
     chapterLoaded_.Dispose();
     services_.LetGoOfDatabase();
+}
+
+void ScenarioEngine::SetAssetLoadErrorHandler(AssetLoadErrorHandler handler) {
+    loadErrorHandler_ = std::move(handler);
+    if (AssetFileManager* files = Files()) files->SetLoadErrorHandler(loadErrorHandler_);
 }
 
 void ScenarioEngine::SetSoundPlayer(std::unique_ptr<SoundPlayer> player) {
@@ -123,6 +134,10 @@ void ScenarioEngine::AddChapter(const Chapter& chapter) {
         engine::Log::Error("scenario: chapter " + chapter.url + " arrived before the boot");
         return;
     }
+    std::vector<std::string> declared;
+    ChapterManager::DeclareParameters(chapter, params_, declared);
+    for (const std::string& e : declared) engine::Log::Error(e);
+    bootErrors_.insert(bootErrors_.end(), declared.begin(), declared.end());
     std::vector<std::string> repeated;  // the chapter's own read logged these
     if (chapter.filesSheet) settings_.ReadFiles(*chapter.filesSheet, repeated);
     if (chapter.layersSheet) settings_.ReadLayers(*chapter.layersSheet, repeated);
@@ -339,6 +354,7 @@ bool ScenarioEngine::JumpToLabel(std::string_view label) {
     triggerKept_ = false;
     selections_.Reset();
     page_.End();
+    restoredPage_ = false;
     playing_ = true;
     ended_ = false;
     jump_.OnNext(std::string(label));
@@ -392,6 +408,7 @@ void ScenarioEngine::ResetPlayState() {
     ended_ = false;
     overBudget_ = false;
     refreshPending_ = false;
+    restoredPage_ = false;
     trigger_ = false;
     triggerKept_ = false;
     page_.Reset();
@@ -409,15 +426,34 @@ double ScenarioEngine::Now() const {
 }
 
 void ScenarioEngine::ShowText(std::string_view characterLabel, std::string_view nameText,
-                              std::string_view text) {
-    backlog_.Add(characterLabel, nameText, text);
+                              std::string_view text, std::string_view voice) {
+    const bool again = std::exchange(restoredPage_, false) &&
+                       page_.CharacterLabel() == characterLabel && page_.NameText() == nameText &&
+                       page_.Text() == text;
+    if (!again) backlog_.Add(characterLabel, nameText, text, voice);
     MessageWindow& window = windows_.Current();
     window.SetVisible(true);
     window.SetNameText(nameText);
     window.SetText({});
-    page_.Begin(characterLabel, nameText, text, Now());
+    page_.Begin(characterLabel, nameText, text, Now(),
+                PageSplitter::Split(text, window.TextArea()));
+    // The player read this page before the save; typing it out again would only make them wait.
+    if (again) page_.ShowAll(Now());
     window.SetText(page_.ShownText());
     text_.OnNext(TextEvent{std::string(characterLabel), std::string(nameText), std::string(text)});
+}
+
+void ScenarioEngine::RestorePage(std::string_view window, std::string_view characterLabel,
+                                 std::string_view nameText, std::string_view text) {
+    backlog_.Add(characterLabel, nameText, text);
+    MessageWindow& shown =
+        windows_.ChangeCurrent(window.empty() ? MessageWindowManager::kDefaultName : window);
+    shown.SetVisible(true);
+    shown.SetNameText(nameText);
+    page_.Restore(characterLabel, nameText, text, Now(),
+                  PageSplitter::Split(text, shown.TextArea()));
+    shown.SetText(page_.ShownText());
+    restoredPage_ = true;
 }
 
 void ScenarioEngine::SetCustomInputTrigger() {
@@ -465,18 +501,20 @@ void ScenarioEngine::LateUpdate() {
 void ScenarioEngine::AdvancePage(double now) {
     if (!page_.IsOpen()) return;
     const engine::Input& input = GetWorld().GetInput();
-    // A tap that presses a button (menu, auto, skip) is the button's, not the page's.
-    if (input.PointerDown() &&
+    // A tap that presses a button (menu, auto, skip) is the button's, not the page's; while a
+    // dialog or a panel over the story is up, every tap is the panel's.
+    if (input.PointerDown() && !engine::ModalPanel::BlocksTaps(GetWorld()) &&
         !engine::PointerDispatcher::ButtonAt(GetWorld(), input.PointerPosition())) {
         if (page_.IsSending())
             page_.ShowAll(now);
         else
-            page_.End();
+            page_.Advance(now);
     } else {
         page_.Update(now);
-        if (!page_.IsSending() &&
-            (skip_ || (autoMode_ && now - page_.CompletedAt() >= autoPageDelay_)))
+        if (!page_.IsSending() && skip_)
             page_.End();
+        else if (!page_.IsSending() && autoMode_ && now - page_.CompletedAt() >= autoPageDelay_)
+            page_.Advance(now);
     }
     windows_.Current().SetText(page_.ShownText());
 }

@@ -22,8 +22,10 @@
 // ends its wait through a WaitTicket, which does nothing once the story has left that wait.
 //
 // A tap (engine::Input pointer down) while a page is sending shows it whole; on a complete
-// page it goes on. A tap on a Button is left to the button. Auto mode goes on by itself
-// AutoPageDelay() seconds after a page is complete; skip shows and ends pages at once.
+// page it goes on (to the next part of a row too long for the message window, see
+// PageSplitter; the backlog and OnText have the row once, whole). A tap on a Button is left to the
+// button. Auto mode goes on by itself AutoPageDelay() seconds after a page is complete; skip shows
+// and ends pages at once.
 //
 // A story that runs on without waiting (a loop no row of which waits) cannot freeze the game:
 // one frame's step runs at most kMaxCommandsPerStep commands, and once it has run
@@ -49,7 +51,7 @@
 //   engine.SetAssetHost("https://assets.example.jp/novel");   // replaces the manifest's
 //   engine.BootFromFolder("data");
 //   engine.Saves()->LoadAutoSave();
-// Not supported: a chapter's parameter or table sheets, removing a chapter, several engines.
+// Not supported: removing a chapter, several engines.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -83,6 +85,7 @@ class Database;
 
 namespace scenario {
 
+class AssetFile;
 class AssetFileManager;
 class ChapterManager;
 class GraphicManager;
@@ -138,6 +141,8 @@ public:
     static void RegisterType(engine::ComponentRegistry& registry);
     // The manifest's start label; empty when booted by hand or the manifest names none.
     const std::string& StartLabel() const { return startLabel_; }
+    // The manifest's title (what the title screen shows); empty when booted by hand.
+    const std::string& Title() const { return title_; }
     const std::vector<std::string>& BootErrors() const { return bootErrors_; }
     const ScenarioScript& Script() const { return script_; }
 
@@ -195,14 +200,20 @@ public:
     const ScenarioPage& Page() const { return page_; }
     ScenarioBacklog& Backlog() { return backlog_; }
     MessageWindowManager& MessageWindows() { return windows_; }
+    const MessageWindowManager& MessageWindows() const { return windows_; }
     SelectionManager& Selections() { return selections_; }
     const SelectionManager& Selections() const { return selections_; }
     // Frame-clock seconds, as commands time themselves.
     double Now() const;
 
-    // Shows a page in the current message window and adds it to the backlog.
-    void ShowText(std::string_view characterLabel, std::string_view nameText,
-                  std::string_view text);
+    // Shows a page in the current message window and adds it to the backlog with its voice.
+    void ShowText(std::string_view characterLabel, std::string_view nameText, std::string_view text,
+                  std::string_view voice = {});
+    // The page a save showed, back in the window of that name, whole and in the backlog (after
+    // ResumeAt). When the story's first page is that same one (the save was made on it), it
+    // shows whole at once and is not added to the backlog again.
+    void RestorePage(std::string_view window, std::string_view characterLabel,
+                     std::string_view nameText, std::string_view text);
 
     // Real seconds one step may spend once kTimedCommandsPerStep commands have run. `clock`
     // reads seconds from any start (empty: a steady clock); tests give their own.
@@ -237,6 +248,11 @@ public:
     void SetAssetHost(std::string url) { assetHost_ = std::move(url); }
     // After boot it goes to the sound manager at once; before, it waits for the boot.
     void SetSoundPlayer(std::unique_ptr<SoundPlayer> player);
+    // The asset files' load-error handler (see AssetFileManager). Set before the boot, it is
+    // installed on the asset files the boot makes before their first load; set later, on the
+    // present ones at once, and kept for those a later boot makes.
+    using AssetLoadErrorHandler = std::function<void(AssetFile&, std::function<void()> retry)>;
+    void SetAssetLoadErrorHandler(AssetLoadErrorHandler handler);
     // The screens the story's entries open and close (the main game, the title); set by the
     // one wiring point (ScenarioStarter). Null until then.
     ScreenManager* Screens() const;
@@ -249,10 +265,12 @@ public:
     ChapterManager* Chapters() const { return services_.Chapters(); }
     // The asset host base joined with the manifest's platform folder; empty without a host.
     const std::string& AssetRoot() const { return services_.AssetRoot(); }
-    // Adds the chapter's sheets to the script and its settings to Settings(), then rebuilds
-    // the graphic layers. A wait under way goes on. The chapter's sheet errors (a label that
-    // is taken, a jump to none) are logged and kept in BootErrors(); a sheet whose name is
-    // loaded already is left out. The ChapterManager's loads come here by themselves.
+    // Declares the chapter's parameters and tables (new ones at their defaults, or at what a
+    // load held for them; those that exist keep their values), adds the chapter's sheets to
+    // the script and its settings to Settings(), then rebuilds the graphic layers. A wait under way
+    // goes on. The chapter's sheet errors (a label that is taken, a jump to none) are logged and
+    // kept in BootErrors(); a sheet whose name is loaded already is left out. The ChapterManager's
+    // loads come here by themselves.
     void AddChapter(const Chapter& chapter);
 
 protected:
@@ -287,6 +305,7 @@ private:
     std::vector<std::string> bootErrors_;
     bool bootLoading_ = true;
     std::string startLabel_;
+    std::string title_;
 
     size_t next_ = 0;                     // the command to run next
     ScenarioCommand* waiting_ = nullptr;  // the command holding the scenario
@@ -307,6 +326,7 @@ private:
     std::function<double()> stepClock_;
     bool overBudget_ = false;      // the last step stopped for the budget, not for a wait
     bool refreshPending_ = false;  // an auto-save refresh asked for during this step
+    bool restoredPage_ = false;    // the page is a save's, and no page has been shown since
 
     ScenarioPage page_;
     ScenarioBacklog backlog_;
@@ -325,6 +345,7 @@ private:
     std::unique_ptr<SoundPlayer> pendingPlayer_;
     engine::Handle<ScreenManager> screens_;
     BootServices services_;
+    AssetLoadErrorHandler loadErrorHandler_;
     rx::Subscription chapterLoaded_;
     rx::Subscription eventPictures_;
     // Chapter sheets keep their addresses: commands built from them may point into them.

@@ -15,41 +15,65 @@ size_t SequenceLength(unsigned char lead) {
     return 4;
 }
 
+bool PartsCover(const std::vector<ScenarioPage::Part>& parts, size_t size) {
+    size_t at = 0;
+    for (const ScenarioPage::Part& part : parts) {
+        if (part.begin < at || part.end < part.begin || part.end > size) return false;
+        at = part.end;
+    }
+    return true;
+}
+
 }  // namespace
 
+std::string_view ScenarioPage::PartText() const {
+    if (parts_.empty()) return {};
+    const Part& part = parts_[part_];
+    return std::string_view(text_).substr(part.begin, part.end - part.begin);
+}
+
 void ScenarioPage::Begin(std::string_view characterLabel, std::string_view nameText,
-                         std::string_view text, double now) {
+                         std::string_view text, double now, std::vector<Part> parts) {
     characterLabel_.assign(characterLabel);
     nameText_.assign(nameText);
     text_.assign(text);
+    if (parts.empty() || !PartsCover(parts, text_.size())) parts = {Part{0, text_.size()}};
+    parts_ = std::move(parts);
+    open_ = true;
+    BeginPart(0, now);
+}
+
+void ScenarioPage::BeginPart(size_t index, double now) {
+    part_ = index;
     shownBytes_ = 0;
     shownCodePoints_ = 0;
     beganAt_ = now;
     completedAt_ = now;
-    open_ = true;
     complete_ = false;
     begin_.OnNext(this);
-    if (speed_ <= 0.0f || text_.empty()) ShowAll(now);
+    if (speed_ <= 0.0f || PartText().empty()) ShowAll(now);
 }
 
 bool ScenarioPage::Update(double now) {
     if (!IsSending()) return false;
     double due = std::floor((now - beganAt_) * speed_);
     if (due <= static_cast<double>(shownCodePoints_)) return false;
-    while (shownBytes_ < text_.size() && static_cast<double>(shownCodePoints_) < due) {
-        shownBytes_ += SequenceLength(static_cast<unsigned char>(text_[shownBytes_]));
+    const std::string_view part = PartText();
+    while (shownBytes_ < part.size() && static_cast<double>(shownCodePoints_) < due) {
+        shownBytes_ += SequenceLength(static_cast<unsigned char>(part[shownBytes_]));
         ++shownCodePoints_;
     }
-    if (shownBytes_ >= text_.size()) shownBytes_ = text_.size();
+    if (shownBytes_ >= part.size()) shownBytes_ = part.size();
     change_.OnNext(this);
-    if (shownBytes_ == text_.size()) Complete(now);
+    if (shownBytes_ == part.size()) Complete(now);
     return true;
 }
 
 void ScenarioPage::ShowAll(double now) {
     if (!IsSending()) return;
-    bool changed = shownBytes_ != text_.size();
-    shownBytes_ = text_.size();
+    const size_t size = PartText().size();
+    bool changed = shownBytes_ != size;
+    shownBytes_ = size;
     if (changed) change_.OnNext(this);
     Complete(now);
 }
@@ -58,6 +82,30 @@ void ScenarioPage::Complete(double now) {
     complete_ = true;
     completedAt_ = now;
     endText_.OnNext(this);
+}
+
+void ScenarioPage::Advance(double now) {
+    if (!open_) return;
+    if (IsLastPart())
+        End();
+    else
+        BeginPart(part_ + 1, now);
+}
+
+void ScenarioPage::Restore(std::string_view characterLabel, std::string_view nameText,
+                           std::string_view text, double now, std::vector<Part> parts) {
+    characterLabel_.assign(characterLabel);
+    nameText_.assign(nameText);
+    text_.assign(text);
+    if (parts.empty() || !PartsCover(parts, text_.size())) parts = {Part{0, text_.size()}};
+    parts_ = std::move(parts);
+    part_ = parts_.size() - 1;
+    shownBytes_ = PartText().size();
+    shownCodePoints_ = 0;
+    beganAt_ = now;
+    completedAt_ = now;
+    open_ = false;
+    complete_ = true;
 }
 
 void ScenarioPage::End() {
@@ -70,6 +118,8 @@ void ScenarioPage::Reset() {
     characterLabel_.clear();
     nameText_.clear();
     text_.clear();
+    parts_.clear();
+    part_ = 0;
     shownBytes_ = 0;
     shownCodePoints_ = 0;
     open_ = false;

@@ -4,7 +4,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/World.h"
+#include "platform/rx/Sources.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/runtime/StoryEndHandler.h"
+#include "platform/scenario/runtime/StoryEntry.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ConfigScreen.h"
 #include "platform/scenario/screens/DownloadScreen.h"
@@ -101,6 +104,11 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
         for (const SaveError& notice : saves->TakeNotices()) ShowSaveError(notice);
         ApplyConfig(target, saves->Config());
     }
+    target.OnScenarioEnd()
+        .Subscribe([self = engine::Handle<ScenarioStarter>(this), engineHandle](rx::Unit) {
+            if (self && engineHandle) self->OnStoryEnd(*engineHandle);
+        })
+        .AddTo(wiring_);
     ScreenManager* screens = FindScreens();
     target.SetScreens(engine::Handle<ScreenManager>(screens));
     if (!screens) return;
@@ -174,6 +182,32 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
             })
             .AddTo(wiring_);
     }
+}
+
+void ScenarioStarter::OnStoryEnd(ScenarioEngine& target) {
+    std::vector<StoryEndHandler*> handlers = GetWorld().FindObjectsOfType<StoryEndHandler>();
+    if (!handlers.empty()) {
+        for (StoryEndHandler* handler : handlers) handler->OnStoryEnd(target);
+        return;
+    }
+    // At the end of the frame: the story's last step is still running now, and the frame's
+    // picture is its last page.
+    rx::EveryEndOfFrame()
+        .First()
+        .Subscribe([self = engine::Handle<ScenarioStarter>(this),
+                    engineHandle = engine::Handle<ScenarioEngine>(target)] {
+            if (self && engineHandle) self->ReturnToTitle(*engineHandle);
+        })
+        .AddTo(*this);
+}
+
+void ScenarioStarter::ReturnToTitle(ScenarioEngine& target) {
+    // Something started the story again in the same frame: that wins.
+    if (!target.IsEnded()) return;
+    ScreenView* screen = title.Get();
+    StoryEntry::CloseAllBut(target, screen);
+    target.Clear();
+    if (screen && !screen->IsOpen()) screen->Open();
 }
 
 ScreenManager* ScenarioStarter::FindScreens() const {

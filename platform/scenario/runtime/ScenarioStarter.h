@@ -19,10 +19,12 @@
 // opens the main game), the gallery's stills to the graphic manager's pictures, the title's
 // continue to the auto-save (offered only while one is stored), the config screen to the
 // page's text speed, the auto delay, the sound volumes, the message window's opacity and the
-// stored settings (pushed into the screen first), the download screens to the engine's asset files
-// (whichever it has at the time), and a refused save to the one-button dialog of the ScenarioUi
-// with the localized text of the error's id. Not supported: booting twice (a second folder is
-// refused with an error line).
+// stored settings (pushed into the screen first), the download screens to the engine's asset
+// files (whichever it has at the time), and a refused save to the one-button dialog of the
+// ScenarioUi with the localized text of the error's id. When the story ends, the
+// StoryEndHandler components of the scene are told; without one, every screen closes at the
+// end of that frame, the engine clears (pictures and music go) and the title opens.
+// Not supported: booting twice (a second folder is refused with an error line).
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -74,6 +76,9 @@ private:
     ScreenManager* FindScreens() const;
     // A save fault or notice as a one-button dialog in the player's words.
     void ShowSaveError(const SaveError& error);
+    // The scene's end handlers, else back to the title.
+    void OnStoryEnd(ScenarioEngine& engine);
+    void ReturnToTitle(ScenarioEngine& engine);
 
     std::filesystem::path folder_;
     BootHandler bootHandler_;

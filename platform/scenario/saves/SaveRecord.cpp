@@ -43,6 +43,7 @@ std::vector<uint8_t> SaveRecord::Encode() const {
     w.WriteBlobMap(participants);
     w.WriteText(title);
     w.WriteInt64(savedAt.Ticks());
+    stage.Write(w);
     return SaveEnvelope::Seal(kKind, kLatestVersion, w.Bytes());
 }
 
@@ -65,6 +66,9 @@ SaveResult<SaveRecord> SaveRecord::Decode(std::span<const uint8_t> bytes) {
                                out.version);
     out.title = r.ReadText();
     int64_t ticks = r.ReadInt64();
+    if (out.version >= 2 && r.Ok() && !out.stage.Read(r))
+        return Result::Failure(SaveStatus::Damaged,
+                               "save record: damaged (its stage does not read)", out.version);
     if (!r.Ok() || !r.AtEnd())
         return Result::Failure(SaveStatus::Damaged,
                                "save record: damaged (its fields do not fit its length)",

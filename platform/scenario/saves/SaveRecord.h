@@ -1,7 +1,7 @@
 #pragma once
 // What one save holds: the place in the story, the per-save parameters, the records of the
-// save-data participants, a title and the time it was saved. Slots and the auto-save store it
-// as the bytes of Encode().
+// save-data participants, the stage as it was shown, a title and the time it was saved. Slots and
+// the auto-save store it as the bytes of Encode().
 //
 //   scenario::SaveRecord save;
 //   save.sheet = "story"; save.label = "Day3"; save.rowOffset = 12;
@@ -14,7 +14,8 @@
 // The place is a label and the row's offset from it, with a hash of the sheet: after the
 // sheets were edited the offset may point elsewhere, so ResumeOffset then answers 0 (resume at
 // the label) and logs it. Decode refuses damaged bytes and versions it does not know; it never
-// reads past the buffer and never throws for any input.
+// reads past the buffer and never throws for any input. A version-1 record (made before the
+// stage was kept) decodes with an empty stage.
 // Not supported: records of 4 GiB or more; upgrading a record from a newer build.
 #include <cstdint>
 #include <map>
@@ -24,6 +25,7 @@
 
 #include "platform/engine/DateTime.h"
 #include "platform/scenario/saves/SaveResult.h"
+#include "platform/scenario/saves/SaveStage.h"
 #include "platform/scenario/sheets/Sheet.h"
 
 namespace scenario {
@@ -31,7 +33,7 @@ namespace scenario {
 class SaveRecord {
 public:
     // Raise when the layout changes, and keep decoding the older ones.
-    static constexpr uint32_t kLatestVersion = 1;
+    static constexpr uint32_t kLatestVersion = 2;
 
     std::string sheet;
     std::string label;
@@ -39,6 +41,7 @@ public:
     uint64_t sheetHash = 0;
     std::vector<uint8_t> params;  // ScenarioParams::Write(ParamFile::Default), opaque here
     std::map<std::string, std::vector<uint8_t>> participants;
+    SaveStage stage;
     std::string title;
     engine::DateTime savedAt;
     // The version the record was decoded from; Encode always writes kLatestVersion.

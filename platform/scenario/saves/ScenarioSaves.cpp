@@ -14,6 +14,7 @@
 #include "platform/scenario/saves/SaveByteWriter.h"
 #include "platform/scenario/saves/SaveDataParticipant.h"
 #include "platform/scenario/saves/SavedPlace.h"
+#include "platform/scenario/saves/StageCapture.h"
 
 namespace scenario {
 
@@ -29,12 +30,7 @@ bool ScenarioSaves::Open(ScenarioEngine& engine, engine::Database& db) {
     engine.OnBoot().Subscribe([this](rx::Unit) { ApplySystemParams(); }).AddTo(*this);
 
     system_ = SystemSaveData{};
-    SaveResult<SystemSaveData> stored = manager_->ReadSystemData();
-    if (stored.Ok())
-        system_ = std::move(*stored.value);
-    else if (stored.status != SaveStatus::Empty)
-        Refuse(stored, "system data");
-    ApplySystemParams();
+    ReloadSystemData();
     NoticeDatabase(db);
     if (!manager_->Ready()) engine::Log::Error("saves: the save tables are not available");
     return manager_->Ready();
@@ -132,6 +128,7 @@ SaveRecord ScenarioSaves::Capture() const {
             engine::Log::Error("saves: two participants use the key \"" + key +
                                "\"; the second is not saved");
     }
+    record.stage = StageCapture::Take(*engine);
     record.savedAt = GetWorld().Now();
     return record;
 }
@@ -180,7 +177,7 @@ bool ScenarioSaves::Load(const SaveRecord& record) {
     ScenarioPlace place{record.sheet, record.label, record.rowOffset, record.sheetHash};
     std::string error;
     if (!engine->CanResumeAt(place, &error)) {
-        ReportError("the save's place is gone: " + error);
+        ReportError("the save's place is gone: " + error, record.version);
         return false;
     }
     if (const Sheet* sheet = engine->FindSheet(place.sheet)) {
@@ -209,11 +206,13 @@ bool ScenarioSaves::Load(const SaveRecord& record) {
     if (!params.Read(ParamFile::Default, record.params, error)) {
         std::string ignored;
         params.Read(ParamFile::Default, before, ignored);
-        ReportError("the save's parameters do not read: " + error);
+        ReportError("the save's parameters do not read: " + error, record.version);
         return false;
     }
     engine->ResumeAt(place);
-    // After the resume: its Clear resets the managers, whose state the records then restore.
+    // After the resume: its Clear resets the managers, whose state the stage and the records
+    // then restore.
+    StageCapture::Restore(*engine, record.stage);
     for (SaveDataParticipant* participant : GetWorld().FindObjectsOfType<SaveDataParticipant>()) {
         std::string key = participant->SaveDataKey();
         auto found = record.participants.find(key);
@@ -323,7 +322,7 @@ bool ScenarioSaves::Refuse(const SaveResult<T>& result, std::string_view where) 
             return false;
         case SaveStatus::Damaged:
         case SaveStatus::UnsupportedVersion:
-            ReportError(std::move(detail));
+            ReportError(std::move(detail), result.version);
             return false;
         case SaveStatus::Unavailable:
             engine::Log::Error("saves: " + detail);
@@ -332,9 +331,31 @@ bool ScenarioSaves::Refuse(const SaveResult<T>& result, std::string_view where) 
     return false;
 }
 
-void ScenarioSaves::ReportError(std::string detail) {
+std::string ScenarioSaves::VersionWords(uint32_t version) {
+    return version == 0 ? "不明" : std::to_string(version);
+}
+
+void ScenarioSaves::ReportError(std::string detail, uint32_t version) {
     engine::Log::Error("saves: refused: " + detail);
-    error_.OnNext(SaveError{std::string(kUnsupportedSaveVersion), std::move(detail), {}});
+    error_.OnNext(SaveError{
+        std::string(kUnsupportedSaveVersion), std::move(detail), {VersionWords(version)}});
+}
+
+bool ScenarioSaves::ReloadSystemData() {
+    if (!manager_) return false;
+    SaveResult<SystemSaveData> stored = manager_->ReadSystemData();
+    if (stored.Ok()) {
+        system_ = std::move(*stored.value);
+    } else if (stored.status == SaveStatus::Empty) {
+        system_ = SystemSaveData{};
+        if (ScenarioEngine* engine = engine_.Get(); engine && !engine->IsBootLoading())
+            engine->Params().ResetToDefaults(ParamFile::System);
+    } else {
+        Refuse(stored, "system data");
+        return false;
+    }
+    ApplySystemParams();
+    return true;
 }
 
 void ScenarioSaves::ApplySystemParams() {

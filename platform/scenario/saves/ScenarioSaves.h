@@ -1,8 +1,8 @@
 #pragma once
 // The game's saves around one scenario engine: numbered slots and the auto-save of the
-// present state (place, per-save parameters, the records of the save-data participants),
-// and the system data kept across saves (system parameters, the gallery of event pictures
-// seen, the auto-save-on-quit switch).
+// present state (place, per-save parameters, the records of the save-data participants, the
+// stage on show: see StageCapture), and the system data kept across saves (system
+// parameters, the gallery of event pictures seen, the auto-save-on-quit switch).
 //
 //   auto& saves = engineObject.AddComponent<scenario::ScenarioSaves>();
 //   saves.Open(engine, db);                 // or Open(engine): PersistentData's database
@@ -15,14 +15,15 @@
 // Open connects the engine's auto-save refresh (the time-stamp command) to the provider and
 // puts the stored system parameters into the engine, again after every later Boot. A record
 // that is damaged, from an unknown version, or whose place the sheets no longer have, is
-// refused with the error id "UnsupportedSaveVersion" on OnSaveError, and the game stays
-// as it was. A record whose sheet was edited since resumes at its label and row offset while
-// that row is still within the label's rows (SavedPlace), else it is refused with
-// "SaveStoryChanged" and nothing changes. The pause hook (going to the background) writes the
-// system data, and the auto-save when the switch is on. The config screen's settings are kept with
-// the system data too (under the reserved participant key kConfigKey). Not supported: several
-// engines, saving while the engine boots; the database must outlive this component or be let go
-// with Close() first.
+// refused with the error id "UnsupportedSaveVersion" on OnSaveError, its one argument the
+// record's version (VersionWords), and the game stays as it was. A record whose sheet was
+// edited since resumes at its label and row offset while that row is still within the label's
+// rows (SavedPlace), else it is refused with "SaveStoryChanged" and nothing changes. The pause
+// hook (going to the background) writes the system data, and the auto-save when the switch is
+// on. The config screen's settings are kept with the system data too (under the reserved
+// participant key kConfigKey). Not supported: several engines, saving while the engine boots;
+// the database must outlive this component or be let go with Close() first.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ struct SaveError {
 class ScenarioSaves : public engine::Component {
 public:
     static constexpr std::string_view kUnsupportedSaveVersion = "UnsupportedSaveVersion";
+    // A record's version as the player reads it in that text: the number, or 不明 for 0 (none
+    // could be read).
+    static std::string VersionWords(uint32_t version);
     static constexpr std::string_view kConfigKey = "ScenarioConfig";
     // A save did not reach the file (full or read-only disk, I/O error); the next tries again.
     static constexpr std::string_view kSavingUnavailable = "SavingUnavailable";
@@ -92,6 +96,11 @@ public:
     bool Load(const SaveRecord& record);
 
     const SystemSaveData& System() const { return system_; }
+    // Reads the system data from the database again (written there by another part of the
+    // game, or reset) and puts its parameters into the engine; none stored puts the system
+    // parameters back to their defaults. A refused record keeps what was there (and is
+    // reported as at Open); false then, and without saves.
+    bool ReloadSystemData();
     // Writes the system data when the picture is new.
     bool MarkEventSeen(std::string_view eventPicture);
     bool IsEventSeen(std::string_view eventPicture) const { return system_.IsSeen(eventPicture); }
@@ -121,7 +130,7 @@ protected:
 private:
     template <class T>
     bool Refuse(const SaveResult<T>& result, std::string_view where);
-    void ReportError(std::string detail);
+    void ReportError(std::string detail, uint32_t version);
     void ApplySystemParams();
     void WriteOnLeave();
     // Counts a save that did not reach the file and tells the player once per outage.

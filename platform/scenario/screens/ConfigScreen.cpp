@@ -1,6 +1,7 @@
 #include "platform/scenario/screens/ConfigScreen.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/engine/Image.h"
 #include "platform/engine/SceneObject.h"
@@ -89,12 +90,24 @@ void ConfigScreen::PushToWidgets() {
     push(_sliderVoice, settings_.voiceVolume);
     push(_sliderWindowOpacity, settings_.windowOpacity);
     pushing_ = false;
+    auto show = [](const engine::Handle<engine::TextLabel>& label, std::string text) {
+        if (auto* l = label.Get(); l && l->Text() != text) l->SetText(text);
+    };
+    auto percent = [](float volume) { return std::to_string(std::lround(volume * 100.0f)) + "%"; };
+    show(_textTextSpeed, std::to_string(std::lround(settings_.textSpeed)) + "文字/秒");
+    show(_textBgm, percent(settings_.bgmVolume));
+    show(_textSe, percent(settings_.seVolume));
+    show(_textVoice, percent(settings_.voiceVolume));
+    show(_textAutoSpeed, std::to_string(std::lround(settings_.autoPageDelay * 10) / 10) + "." +
+                             std::to_string(std::lround(settings_.autoPageDelay * 10) % 10) + "秒");
+    show(_textWindowOpacity, percent(settings_.windowOpacity));
     auto light = [](const engine::Handle<engine::Button>& button, bool on) {
         engine::Button* b = button.Get();
         auto* image = b ? b->Owner().GetComponent<engine::Image>() : nullptr;
         if (!image) return;
-        // Faded rather than darkened: the dark label stays readable on both.
-        image->SetColor({1, 1, 1, on ? 1.0f : 0.4f});
+        // The mode in force looks pressed in; darker, so its white label reads even better.
+        const float level = on ? 0.7f : 1.0f;
+        image->SetColor({level, level, level, 1});
     };
     light(_btnSkipRead, settings_.skipMode == SkipMode::ReadOnly);
     light(_btnSkipAll, settings_.skipMode == SkipMode::All);

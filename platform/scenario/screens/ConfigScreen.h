@@ -10,9 +10,11 @@
 //
 // A slider moved or a skip button pressed by the player changes one value and publishes the
 // whole settings. NaN and values out of range are clamped (ConfigSettings::Clamped) before
-// they are kept. The skip button of the mode in force is shown solid, the other faded. The
-// sample types `_sampleText` at the text speed while the screen is open and starts again
-// `kSamplePause` seconds after it is complete, or at once when the speed changes.
+// they are kept. Each slider may have a label beside it that shows its value: the text speed
+// in characters a second, a volume in percent. The skip button of the mode in force is shown
+// pressed in (darker). The sample types `_sampleText` at the text speed while the screen is
+// open and starts again `kSamplePause` seconds after it is complete, or at once when the speed
+// changes.
 // Not supported: applying the values (the sound, page and window owners subscribe).
 #include <string>
 
@@ -48,6 +50,12 @@ public:
     engine::Handle<engine::TextLabel> _textSample;
     std::string _sampleText = "文字の速さはこのくらいです。";
     engine::Handle<engine::Button> _btnBack;
+    engine::Handle<engine::TextLabel> _textTextSpeed;
+    engine::Handle<engine::TextLabel> _textBgm;
+    engine::Handle<engine::TextLabel> _textSe;
+    engine::Handle<engine::TextLabel> _textVoice;
+    engine::Handle<engine::TextLabel> _textAutoSpeed;  // seconds, "2.0秒"
+    engine::Handle<engine::TextLabel> _textWindowOpacity;
 
 protected:
     void Start() override { Bind(); }

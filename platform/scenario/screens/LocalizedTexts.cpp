@@ -11,7 +11,8 @@ LocalizedTexts::LocalizedTexts()
           {"Yes", "はい"},
           {"No", "いいえ"},
           {"Close", "閉じる"},
-          {"UnsupportedSaveVersion", "このセーブデータは読み込めません。"},
+          // {0}: the version of the save, or 不明 when it could not be read.
+          {"UnsupportedSaveVersion", "このセーブデータ（バージョン{0}）は読み込めません。"},
           {"CorruptSaveData", "セーブデータが壊れているため、読み込めません。"},
           {"DownloadError",
            "ダウンロードに失敗しました。通信環境の良い場所でもう一度お試しください。"},

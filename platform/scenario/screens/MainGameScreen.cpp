@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
 
 namespace scenario {
 
@@ -45,8 +46,34 @@ bool MainGameScreen::JumpTo(std::string_view label) {
     return true;
 }
 
+bool MainGameScreen::ContinueFromAutoSave() {
+    return LoadAndOpen([](ScenarioSaves& saves) { return saves.LoadAutoSave(); });
+}
+
+bool MainGameScreen::ContinueFromSlot(int slot) {
+    return LoadAndOpen([slot](ScenarioSaves& saves) { return saves.LoadSlot(slot); });
+}
+
+bool MainGameScreen::LoadAndOpen(const std::function<bool(ScenarioSaves&)>& load) {
+    ScenarioEngine* e = Engine();
+    ScenarioSaves* saves = e ? e->Saves() : nullptr;
+    if (!saves) {
+        engine::Log::Error("MainGameScreen: no saves to continue from");
+        return false;
+    }
+    if (!load(*saves)) return false;
+    Open();
+    return true;
+}
+
 void MainGameScreen::LateUpdate() {
     if (IsOpen()) Refresh();
+}
+
+MessageTextArea MainGameScreen::TextArea() const {
+    const engine::TextLabel* label = _textMessage.Get();
+    if (!label) return {};
+    return {label->FontSize(), label->Owner().Size()};
 }
 
 void MainGameScreen::Refresh() {
@@ -54,6 +81,7 @@ void MainGameScreen::Refresh() {
     const ScenarioPage* page = e ? &e->Page() : nullptr;
     const bool hasText = page && page->HasText();
     const bool hasName = hasText && !page->NameText().empty();
+    if (e) e->MessageWindows().Current().SetTextArea(TextArea());
     ShowObject(_messageWindow.Get(), hasText);
     ShowObject(_nameBox.Get(), hasName);
     if (auto* label = _textMessage.Get())

@@ -3,6 +3,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/RawImage.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 
 namespace scenario {
@@ -49,8 +50,8 @@ std::string SaveSlotRow::Text(const engine::World& world, std::string head,
     if (!info) return head + texts.Get("SaveEmptySlot");
     if (info->status == SaveStatus::Ok) return head + info->savedAt.ToString() + "\n" + info->title;
     if (info->status == SaveStatus::UnsupportedVersion)
-        return head + texts.Get("UnsupportedSaveVersion") + " (v" + std::to_string(info->version) +
-               ")";
+        return head +
+               texts.Format("UnsupportedSaveVersion", {ScenarioSaves::VersionWords(info->version)});
     return head + texts.Get("CorruptSaveData");
 }
 

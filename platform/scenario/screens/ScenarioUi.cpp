@@ -6,6 +6,7 @@
 
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
@@ -95,6 +96,7 @@ engine::Handle<SystemDialog> ScenarioUi::OpenDialog1Button(std::string_view text
     engine::SceneObject& parent = UiParent();
     SystemDialog* dialog = LoadDialog<SystemDialog>(_dialogTemplate, parent);
     if (!dialog) dialog = &BuildPlainDialog(parent);
+    engine::ModalPanel::On(dialog->Owner());
     dialog->Owner().SetAsLastSibling();
     dialog->Setup(text, buttonText, std::move(onClose));
     return engine::Handle<SystemDialog>(dialog);
@@ -108,6 +110,7 @@ engine::Handle<SystemDialog2Button> ScenarioUi::OpenDialog2Button(std::string_vi
     engine::SceneObject& parent = UiParent();
     SystemDialog2Button* dialog = LoadDialog<SystemDialog2Button>(_dialog2Template, parent);
     if (!dialog) dialog = &BuildPlainDialog2(parent);
+    engine::ModalPanel::On(dialog->Owner());
     dialog->Owner().SetAsLastSibling();
     dialog->Setup2(text, yesText, noText, std::move(onYes), std::move(onNo));
     return engine::Handle<SystemDialog2Button>(dialog);
@@ -180,7 +183,7 @@ SystemDialog2Button& ScenarioUi::BuildPlainDialog2(engine::SceneObject& parent) 
 SystemDialog& ScenarioUi::BuildPlainDialog(engine::SceneObject& parent) {
     PlainFrame frame = BuildPlainFrame(parent, "SystemDialog1Button");
     auto [button, buttonLabel] =
-        BuildPlainButton(frame.box, "Button", 0, {280, 80}, {0.93f, 0.45f, 0.6f, 1});
+        BuildPlainButton(frame.box, "Button", 0, {280, 80}, {0.72f, 0.27f, 0.42f, 1});
     auto& dialog = frame.root.AddComponent<SystemDialog>();
     dialog._textMessage = &frame.message;
     dialog._textButton = buttonLabel;

@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TextLabel.h"
+#include "platform/engine/TextMeasure.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Unit.h"
@@ -15,7 +16,7 @@ namespace scenario {
 namespace {
 
 constexpr engine::Vec2 kPlainSize{600.0f, 96.0f};
-constexpr engine::Color kPlainFace{0.93f, 0.58f, 0.68f, 1.0f};  // the pink of the buttons
+constexpr engine::Color kPlainFace{0.72f, 0.27f, 0.42f, 1.0f};  // the rose of the buttons
 
 bool SelectionShows(ScenarioEngine& e) {
     return e.IsPlaying() && e.Selections().IsShowing();
@@ -140,7 +141,10 @@ engine::SceneObject& SelectionView::BuildButton(engine::SceneObject& list, size_
     }
     engine::SceneObject& button = copy ? *copy : BuildPlainButton(list);
     button.SetName("Choice" + std::to_string(index));
-    if (auto* label = button.GetComponentInChildren<engine::TextLabel>(true)) label->SetText(text);
+    if (auto* label = button.GetComponentInChildren<engine::TextLabel>(true)) {
+        label->SetText(text);
+        GrowToFit(button, *label);
+    }
 
     const engine::Handle<SelectionView> self(this);
     button.GetComponent<engine::Button>()
@@ -151,6 +155,19 @@ engine::SceneObject& SelectionView::BuildButton(engine::SceneObject& list, size_
         })
         .AddTo(*button.GetComponent<engine::Button>());
     return button;
+}
+
+void SelectionView::GrowToFit(engine::SceneObject& button, engine::TextLabel& label) {
+    engine::SceneObject& box = label.Owner();
+    const engine::Vec2 size = box.Size();
+    engine::TextMeasure& measure = engine::TextMeasure::Current();
+    const size_t lines = measure.Measure(label.Text(), label.FontSize(), {size.x, 0}).lines.size();
+    // The margin the button leaves around one line is kept around all of them.
+    const float grow =
+        measure.HeightFor(lines, label.FontSize()) - measure.HeightFor(1, label.FontSize());
+    if (lines < 2 || grow <= 0.0f) return;
+    box.SetSize({size.x, size.y + grow});
+    if (&box != &button) button.SetSize({button.Size().x, button.Size().y + grow});
 }
 
 engine::SceneObject& SelectionView::BuildPlainButton(engine::SceneObject& list) {

@@ -16,6 +16,9 @@
 // Image, a Button, a TextLabel) so a player can always answer. Choices shown while the view
 // is inactive are built when it next runs. The engine leaves taps to the page only while a
 // page is open, and none is while choices wait, so a tap beside the buttons does nothing.
+// A choice text too long for one line wraps within its button: the label and the button grow
+// by the height of the lines past the first (engine::TextMeasure), keeping the margin the
+// template gives one line, and the buttons below move down.
 // Not supported: several engines for one view, scrolling a list taller than the screen, a
 // cancel button, taking the buttons down with the view when `_list` is another object.
 #include <cstddef>
@@ -31,6 +34,7 @@
 
 namespace engine {
 class ComponentRegistry;
+class TextLabel;
 }  // namespace engine
 
 namespace scenario {
@@ -70,6 +74,7 @@ private:
     engine::SceneObject& BuildButton(engine::SceneObject& list, size_t index,
                                      const std::string& text);
     engine::SceneObject& BuildPlainButton(engine::SceneObject& list);
+    static void GrowToFit(engine::SceneObject& button, engine::TextLabel& label);
 
     engine::Handle<ScenarioEngine> bound_;
     rx::CompositeDisposable boundSubscriptions_;

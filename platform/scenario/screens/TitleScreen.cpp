@@ -13,6 +13,10 @@ void TitleScreen::SetContinueHandler(std::function<bool()> handler) {
 
 void TitleScreen::OnOpenScreen() {
     Bind();
+    MainGameScreen* game = mainGame.Get();
+    ScenarioEngine* e = game ? game->Engine() : nullptr;
+    if (auto* label = _textTitle.Get(); label && e && !e->Title().empty())
+        label->SetText(e->Title());
     if (auto* b = _btnContinue.Get()) b->SetInteractable(static_cast<bool>(continue_));
 }
 

@@ -10,13 +10,15 @@
 // Continue is interactable only while a continue handler is set; a handler that answers
 // false (nothing to resume) leaves the title open. Start needs `mainGame`; it starts at
 // `_startLabel`, or where the engine's manifest says when that is empty. A label the engine
-// does not know keeps the title open, and the engine logs why.
+// does not know keeps the title open, and the engine logs why. `_textTitle` shows the
+// engine's manifest title when the screen opens (the authored text stays when it has none).
 // Not supported: title animations, the game's own title (the game derives its own screen).
 #include <functional>
 #include <string>
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/TextLabel.h"
 #include "platform/scenario/screens/MainGameScreen.h"
 #include "platform/scenario/screens/ScreenView.h"
 
@@ -43,6 +45,7 @@ public:
     engine::Handle<engine::Button> _btnLoad;
     engine::Handle<engine::Button> _btnConfig;
     engine::Handle<engine::Button> _btnGallery;
+    engine::Handle<engine::TextLabel> _textTitle;
     std::string _startLabel;
 
 protected:

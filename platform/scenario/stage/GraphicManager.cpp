@@ -336,6 +336,20 @@ void GraphicManager::Update() {
     });
 }
 
+std::vector<GraphicManager::DrawnPicture> GraphicManager::DrawnPictures() const {
+    std::vector<DrawnPicture> out;
+    for (const LayerEntry& layer : layers_) {
+        if (!layer.object) continue;
+        for (const Drawn& d : layer.drawn) {
+            const engine::SceneObject* object = d.object.Get();
+            if (!object || object->IsDestroying()) continue;
+            out.push_back({layer.setting.name, layer.setting.type, d.name, d.fileName, d.particle,
+                           object->LocalPosition(), object->LocalScale()});
+        }
+    }
+    return out;
+}
+
 engine::SceneObject* GraphicManager::Find(std::string_view objectName) const {
     for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer)
         for (const Drawn& d : layer->drawn)

@@ -145,6 +145,19 @@ public:
     // Every drawn object gone at once, event mode off; the layers stay.
     void Clear();
 
+    // What is on show and stays (objects on their way out are left out), back to front: what
+    // a save keeps of the stage.
+    struct DrawnPicture {
+        std::string layer;
+        LayerType group = LayerType::Bg;
+        std::string name;
+        std::string fileName;  // the template path for a particle
+        bool particle = false;
+        engine::Vec2 position{0.0f, 0.0f};
+        engine::Vec2 scale{1.0f, 1.0f};
+    };
+    std::vector<DrawnPicture> DrawnPictures() const;
+
     // Event pictures (set by the event background command) replace the scene; the game
     // reads the mode, the manager draws the same either way.
     bool IsEventMode() const { return eventMode_; }

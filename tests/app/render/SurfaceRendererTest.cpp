@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/render/PixelOf.h"
@@ -488,11 +489,17 @@ TEST_F(SurfaceRendererTest, WidgetLooks) {
     pressed.Owner().AddComponent<Button>();
     world().GetInput().Feed(true, {0, 200});
     world().GetInput().Latch();
-    // A slider at 25 %: the fill covers the left quarter of its track, the knob sits there.
-    Image& track = ColourBox("Slider", {0, -200}, {400, 40}, {0.8f, 0.8f, 0.8f, 1});
-    Slider& slider = track.Owner().AddComponent<Slider>();
-    slider.SetRange(0, 100);
-    slider.SetValue(25);
+    // Sliders at 25 %, 0 and 100 %: the knob's centre travels the track shortened by its
+    // radius (30, three quarters of the height) at each end; the fill reaches the centre.
+    auto slider = [&](const char* name, float y, float value) {
+        Image& track = ColourBox(name, {0, y}, {400, 40}, {0.8f, 0.8f, 0.8f, 1});
+        Slider& s = track.Owner().AddComponent<Slider>();
+        s.SetRange(0, 100);
+        s.SetValue(value);
+    };
+    slider("Slider", -200, 25);
+    slider("AtZero", -300, 0);
+    slider("AtOne", -500, 100);
 
     // Particles: discs in the colour of the emitter's graphic, around where it stands.
     SceneObject& emitter = Box("Sparkles", {-250, -400}, {0, 0});
@@ -515,9 +522,19 @@ TEST_F(SurfaceRendererTest, WidgetLooks) {
     Rgb empty = PixelOf(s, Px(150), Py(-200));
     ExpectNear(empty, {204, 204, 204}, 1, "track beyond the value");
     EXPECT_GT(filled.r, filled.g + 60) << "fill in its own colour over the track";
-    ExpectNear(PixelOf(s, Px(-135), Py(-200)), filled, 0, "fill up to the knob");
-    ExpectNear(PixelOf(s, Px(-100), Py(-200)), {255, 255, 255}, 0, "knob at 25 %");
-    ExpectNear(PixelOf(s, Px(-65), Py(-200)), empty, 0, "track after the knob");
+    // At 25 %: centre -200 + 30 + 340 / 4 = -85.
+    ExpectNear(PixelOf(s, Px(-125), Py(-200)), filled, 0, "fill up to the knob");
+    ExpectNear(PixelOf(s, Px(-85), Py(-200)), {255, 255, 255}, 0, "knob at 25 %");
+    ExpectNear(PixelOf(s, Px(-45), Py(-200)), empty, 0, "track after the knob");
+    const Rgb outside = PixelOf(s, Px(-340), Py(-250));
+    for (auto [y, name] : {std::pair{-300.0f, "at 0"}, std::pair{-500.0f, "at 1"}}) {
+        ExpectNear(PixelOf(s, Px(-206), Py(y)), outside, 0,
+                   std::string("left of the track ") + name);
+        ExpectNear(PixelOf(s, Px(206), Py(y)), outside, 0,
+                   std::string("right of the track ") + name);
+    }
+    ExpectNear(PixelOf(s, Px(-170), Py(-300)), {255, 255, 255}, 0, "knob at the start at 0");
+    ExpectNear(PixelOf(s, Px(170), Py(-500)), {255, 255, 255}, 0, "knob at the end at 1");
 }
 
 TEST_F(SurfaceRendererTest, FocusedFieldShowsACaretAfterItsText) {

@@ -2,8 +2,11 @@
 // held back, and the disk-only prefetch.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -156,6 +159,49 @@ TEST_F(AssetFileRetryTest, AHeldBackRetryCountsAsPendingAndHonoursRetryAfter) {
     EXPECT_EQ(host.RequestsFor(Path("busy.bin")), 1);
     ASSERT_TRUE(RunUntil([&] { return done; }));
     EXPECT_EQ(host.RequestsFor(Path("busy.bin")), 2);
+}
+
+// The player's answer to a retry dialog comes after the handler has returned: it is not held
+// back by the failures before it (no frame needs to pass for the request to go out), only by
+// what a server asked for.
+TEST_F(AssetFileRetryTest, ARetryAskedForAfterTheHandlerReturnedStartsAtOnce) {
+    host.SetFaultPicker([](const std::string& path, int attempt) {
+        if (path.find("busy") != std::string::npos)
+            return attempt == 0 ? Fault::Unavailable : Fault::None;
+        return attempt < 3 ? Fault::NotFound : Fault::None;
+    });
+    host.Put(Path("asked.bin"), std::vector<uint8_t>(10, 2));
+    host.Put(Path("busy.bin"), std::vector<uint8_t>(10, 3));
+    auto files = MakeManager();
+    std::function<void()> retry;
+    double failedAt = -1;
+    files->SetLoadErrorHandler([&](AssetFile&, std::function<void()> r) {
+        retry = std::move(r);
+        failedAt = Now();
+    });
+    AssetFile& f = files->File(Url("asked.bin"));
+    bool done = false;
+    files->Load(f, [&](AssetFile&) { done = true; });
+    for (int failure = 1; failure <= 3; ++failure) {
+        SCOPED_TRACE(failure);
+        ASSERT_TRUE(RunUntil([&] { return retry != nullptr; }));
+        world.Step(3);  // the player takes a moment
+        const int before = host.RequestsFor(Path("asked.bin"));
+        std::exchange(retry, nullptr)();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (host.RequestsFor(Path("asked.bin")) == before &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(host.RequestsFor(Path("asked.bin")), before + 1)
+            << "the request went out without waiting for frames";
+    }
+    ASSERT_TRUE(RunUntil([&] { return done; }));
+
+    AssetFile& busy = files->File(Url("busy.bin"));
+    files->Load(busy);
+    ASSERT_TRUE(RunUntil([&] { return retry != nullptr; }));
+    std::exchange(retry, nullptr)();
+    EXPECT_NEAR(busy.RetryNotBefore() - failedAt, 1.0, 1e-6) << "Retry-After: 1 still stands";
 }
 
 TEST_F(AssetFileRetryTest, PrefetchPutsTheFileOnDiskWithoutHoldingIt) {

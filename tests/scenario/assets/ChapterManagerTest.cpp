@@ -216,13 +216,16 @@ TEST_F(ChapterManagerTest, UnusableChapterEndsWithAnErrorNamingItsUrl) {
 TEST_F(ChapterManagerTest, BadRowsAndEntriesAreReportedAndTheRestLoads) {
     Put(kManifest,
         R"({"scenarioSheets": ["sheets/a.csv", "/etc/b.csv"], "music": "x.ogg",
-            "assets": ["Texture/ok.png", {"path": "Texture/big.png", "size": -3}]})");
+            "assets": ["Texture/ok.png", {"path": "Texture/big.png", "size": -3}],
+            "tableSheets": ["sheets/ShellTbl.csv", {"sheet": "../Tbl.csv"},
+                            {"sheet": "sheets/PhotoTbl.csv", "file": "Cloud"}]})");
     Put(kSheetA, "Command,Arg1,Text\n,,一行目\n,,\"閉じない\n,,三行目\n");
+    Put("chapters/ch1/sheets/ShellTbl.csv", "Key,Found\nString,Bool\nPink,true\n");
     Chapters();
     engine::LogCapture log;
     const Seen seen = LoadAndWait(Url(kManifest));
 
-    ASSERT_EQ(seen.values.size(), 1u);
+    ASSERT_EQ(seen.values.size(), 1u) << seen.error;
     const auto& chapter = *seen.values[0];
     ASSERT_EQ(chapter.scenarioSheets.size(), 1u);
     EXPECT_EQ(chapter.scenarioSheets[0].Rows().size(), 2u);
@@ -235,6 +238,10 @@ TEST_F(ChapterManagerTest, BadRowsAndEntriesAreReportedAndTheRestLoads) {
         << ::testing::PrintToString(chapter.errors);
     EXPECT_TRUE(has(Url(kManifest) + ": music: unknown key"));
     EXPECT_TRUE(has(Url(kManifest) + ": assets[1].size: "));
+    EXPECT_TRUE(has(Url(kManifest) + ": tableSheets[1]: "));
+    EXPECT_TRUE(has(Url(kManifest) + ": tableSheets[2].file: 'Cloud' must be Default or System"));
+    ASSERT_EQ(chapter.tableSheets.size(), 1u) << "the good table sheet still loads";
+    EXPECT_EQ(chapter.tableSheets[0].sheet.Name(), "ShellTbl");
     EXPECT_TRUE(has(Url(kSheetA) + ":3: "));
     EXPECT_EQ(log.ErrorCount(), chapter.errors.size());
 }

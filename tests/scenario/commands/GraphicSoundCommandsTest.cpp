@@ -236,6 +236,38 @@ TEST_F(GraphicSoundCommandsTest, TextRowsPlayTheirVoiceBeforeThePageBegins) {
         << "skipping starts no voice";
 }
 
+TEST_F(GraphicSoundCommandsTest, BacklogEntriesKeepTheirPagesVoiceAndPlayItAgain) {
+    Play({{"*Start"},
+          test::Line("始まり。"),
+          Voiced("Akari", "おはよう。", "Voice/a001"),
+          test::Line("風が吹いた。"),
+          Voiced("Kaito", "よう。", "Voice/k001"),
+          test::Line("終わり。")});
+    engine->SetSkip(true);  // skipping plays no voice, yet the pages keep theirs
+    host.Step(5);
+    ASSERT_EQ(engine->Page().Text(), "終わり。");
+    engine->SetSkip(false);
+    const auto& entries = engine->Backlog().Entries();
+    ASSERT_EQ(entries.size(), 5u);
+    std::vector<std::string> kept;
+    for (const auto& entry : entries) kept.push_back(entry.voice);
+    EXPECT_EQ(kept, (Names{"", "Voice/a001", "", "Voice/k001", ""}));
+
+    auto voices = [&] {
+        std::vector<std::string> played;
+        for (const auto& p : player->History())
+            if (p.request.channel == scenario::SoundChannel::Voice)
+                played.push_back(p.request.name);
+        return played;
+    };
+    ASSERT_EQ(voices(), Names{});
+    EXPECT_TRUE(scenario::ScenarioBacklog::PlayVoice(entries[1], *sound));
+    EXPECT_TRUE(sound->IsVoicePlaying("Akari")) << "as the speaker of the page";
+    EXPECT_FALSE(scenario::ScenarioBacklog::PlayVoice(entries[2], *sound));
+    EXPECT_TRUE(scenario::ScenarioBacklog::PlayVoice(entries[3], *sound));
+    EXPECT_EQ(voices(), (Names{"Voice/a001", "Voice/k001"}));
+}
+
 TEST_F(GraphicSoundCommandsTest, NoWaitGoesOnOnceTheTextIsShownAndLeavesThePage) {
     Play({{"*Start"},
           test::Line("前"),

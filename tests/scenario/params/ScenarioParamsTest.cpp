@@ -276,6 +276,65 @@ TEST_F(ScenarioParamsTest, ReadSkipsWhatIsNoLongerDeclaredAndKeepsWhatIsMissing)
     EXPECT_TRUE(log.Contains("skipped")) << "one information line names what was skipped";
 }
 
+// A save made while a chapter had joined, loaded by a run where it has not joined yet: the
+// chapter's values wait for its declarations, survive a save in between, and a new game drops
+// them.
+TEST_F(ScenarioParamsTest, AJoiningChapterTakesHeldValuesAndLeavesWhatExists) {
+    std::string error;
+    ScenarioParams withChapter;
+    ASSERT_TRUE(withChapter.Declare({"Money", 1200}, error));
+    ASSERT_TRUE(withChapter.Declare({"Shells", 3}, error));
+    ASSERT_TRUE(withChapter.Declare({"Tide", 1}, error));
+    ParamTable beach("BeachTbl{}");
+    ASSERT_TRUE(beach.AddRow("Pink", ParamRow{{"Found", false}}));
+    ASSERT_TRUE(withChapter.DeclareTable(beach, ParamFile::Default, error));
+    ASSERT_TRUE(withChapter.SetInt("Money", 7));
+    ASSERT_TRUE(withChapter.SetInt("Shells", 9));
+    ASSERT_TRUE(withChapter.SetInt("Tide", 4));
+    ASSERT_TRUE(withChapter.SetBool("BeachTbl[Pink].Found", true));
+
+    ASSERT_TRUE(params.Read(ParamFile::Default, withChapter.Write(ParamFile::Default), error));
+    EXPECT_EQ(params.GetInt("Money"), 7);
+    EXPECT_FALSE(params.Has("Shells"));
+    ScenarioParams again;  // the same run, saved and loaded once more before the chapter joins
+    ASSERT_TRUE(again.Declare({"Money", 1200}, error));
+    ASSERT_TRUE(again.Read(ParamFile::Default, params.Write(ParamFile::Default), error));
+
+    auto chapter = [&] {
+        ScenarioParams c;
+        std::string e;
+        EXPECT_TRUE(c.Declare({"Shells", 3}, e));
+        EXPECT_TRUE(c.Declare({"Tide", false}, e));    // a Bool now: the held Int is dropped
+        EXPECT_TRUE(c.Declare({"Money", "none"}, e));  // the story's Int stays
+        EXPECT_TRUE(c.Declare({"Weekly", "TUE"}, e));  // as the story has it: keeps its value
+        ParamTable table("BeachTbl{}");
+        EXPECT_TRUE(table.AddRow("Pink", ParamRow{{"Found", false}}));
+        EXPECT_TRUE(table.AddRow("White", ParamRow{{"Found", false}}));
+        EXPECT_TRUE(c.DeclareTable(std::move(table), ParamFile::Default, e));
+        return c;
+    };
+    for (ScenarioParams* store : {&params, &again}) {
+        std::vector<std::string> errors;
+        store->JoinDeclarations(chapter(), errors);
+        EXPECT_EQ(store->GetInt("Shells"), 9);
+        EXPECT_EQ(store->GetBool("Tide"), false);
+        EXPECT_EQ(store->GetBool("BeachTbl[Pink].Found"), true);
+        EXPECT_EQ(store->GetBool("BeachTbl[White].Found"), false);
+        EXPECT_EQ(store->GetInt("Money"), 7);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("\"Money\""), std::string::npos) << errors[0];
+    }
+    EXPECT_EQ(params.GetString("Weekly"), "MON");
+
+    ScenarioParams fresh;
+    ASSERT_TRUE(fresh.Read(ParamFile::Default, withChapter.Write(ParamFile::Default), error));
+    fresh.ResetToDefaults(ParamFile::Default);  // a new game
+    std::vector<std::string> errors;
+    fresh.JoinDeclarations(chapter(), errors);
+    EXPECT_EQ(fresh.GetInt("Shells"), 3);
+    EXPECT_EQ(fresh.GetBool("BeachTbl[Pink].Found"), false);
+}
+
 uint32_t TestCrc32(const std::vector<uint8_t>& bytes) {
     uint32_t crc = 0xFFFFFFFFu;
     for (uint8_t b : bytes) {

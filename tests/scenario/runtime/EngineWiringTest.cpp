@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioStarter.h"
+#include "platform/scenario/runtime/StoryEndHandler.h"
+#include "platform/scenario/runtime/StoryEntry.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ConfigScreen.h"
 #include "platform/scenario/screens/DownloadScreen.h"
@@ -89,8 +92,8 @@ protected:
         host_.reset();
     }
     // A new World on the same save folder, as after the app was closed; runs the first frame
-    // (the starter boots and opens the title).
-    void Restart() {
+    // (the starter boots and opens the title) after `beforeBoot`.
+    void Restart(const std::function<void()>& beforeBoot = {}) {
         Shutdown();
         host_ = std::make_unique<engine::VirtualHost>();
         engine::World& world = host_->GetWorld();
@@ -112,6 +115,7 @@ protected:
         texts.clear();
         subscriptions_.push_back(
             engine->OnText().Subscribe([this](const TextEvent& e) { texts.push_back(e.text); }));
+        if (beforeBoot) beforeBoot();
         host_->Step();
         ASSERT_FALSE(engine->IsBootLoading());
         ASSERT_TRUE(engine->Screens());
@@ -138,6 +142,16 @@ protected:
         ASSERT_EQ(LastText(), kSecond);
     }
     std::string LastText() const { return texts.empty() ? std::string() : texts.back(); }
+    // File loads run on worker threads in real time: frames go on until `done` or 30 s.
+    bool RunUntilReal(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            host_->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     std::vector<SystemDialog*> Dialogs() {
         std::vector<SystemDialog*> open;
         for (SystemDialog* d : host_->GetWorld().FindObjectsOfType<SystemDialog>())
@@ -225,6 +239,135 @@ TEST_F(EngineWiring, ContinueAfterARestartResumesTheAutoSave) {
     EXPECT_EQ(LastText(), kSecond);
 }
 
+// The last page of a branch tapped away: the title comes back, the stage is gone, and a new
+// game can be started from it.
+TEST_F(EngineWiring, TheEndOfTheStoryGoesBackToTheTitle) {
+    StartToSecondPage();
+    ASSERT_TRUE(engine->JumpToLabel("Day1NoStamina"));
+    host_->Step();
+    ASSERT_EQ(LastText(), "スタミナが回復したら、また続きを読みにきてね。");
+    ASSERT_FALSE(engine->Graphics()->DrawnPictures().empty());
+    Tap();
+    EXPECT_TRUE(Title()->IsOpen());
+    EXPECT_FALSE(MainGame()->IsOpen());
+    EXPECT_FALSE(engine->IsPlaying());
+    EXPECT_TRUE(engine->Graphics()->DrawnPictures().empty());
+    EXPECT_FALSE(engine->Page().HasText());
+
+    texts.clear();
+    ASSERT_TRUE(Title()->_btnStart->Press());
+    host_->Step(2);
+    EXPECT_EQ(texts, std::vector<std::string>{kFirst});
+    EXPECT_TRUE(MainGame()->IsOpen());
+}
+
+class OwnEnding : public engine::Component, public StoryEndHandler {
+public:
+    int ends = 0;
+    void OnStoryEnd(ScenarioEngine& engine) override {
+        ++ends;
+        EXPECT_TRUE(engine.IsEnded());
+    }
+};
+
+// A scene with its own ending keeps the player where the handler puts them.
+TEST_F(EngineWiring, ASceneThatTakesTheEndItselfOverridesTheTitle) {
+    auto& ending = host_->GetWorld().CreateObject("Ending").AddComponent<OwnEnding>();
+    StartToSecondPage();
+    ASSERT_TRUE(engine->JumpToLabel("Day1NoStamina"));
+    host_->Step();
+    Tap();
+    host_->Step();
+    EXPECT_EQ(ending.ends, 1);
+    EXPECT_FALSE(Title()->IsOpen());
+    EXPECT_TRUE(MainGame()->IsOpen());
+    EXPECT_TRUE(engine->IsEnded());
+
+    // Gone from the scene, the stock end serves again.
+    host_->GetWorld().Destroy(ending.Owner());
+    host_->Step();
+    StoryEntry::StartNewGame(*engine, "Day1NoStamina");
+    host_->Step();
+    Tap();
+    EXPECT_TRUE(Title()->IsOpen());
+}
+
+TEST_F(EngineWiring, TheMainGameContinuesFromTheAutoSaveOrASlotInOneCall) {
+    StartToSecondPage();
+    const ScenarioPlace second = engine->CurrentPlace();
+    ASSERT_TRUE(engine->Saves()->SaveSlot(3));
+    ASSERT_TRUE(engine->Saves()->RefreshAutoSave());
+    Tap();
+    ASSERT_EQ(LastText(), kThird);
+    MainGame()->Close();
+
+    EXPECT_FALSE(MainGame()->ContinueFromSlot(7)) << "nothing is stored there";
+    EXPECT_FALSE(MainGame()->IsOpen());
+    EXPECT_NE(engine->CurrentPlace(), second);
+    ASSERT_TRUE(MainGame()->ContinueFromSlot(3));
+    EXPECT_TRUE(MainGame()->IsOpen());
+    EXPECT_EQ(engine->CurrentPlace(), second);
+
+    Restart();
+    ASSERT_FALSE(MainGame()->IsOpen());
+    ASSERT_TRUE(MainGame()->ContinueFromAutoSave());
+    EXPECT_TRUE(MainGame()->IsOpen());
+    EXPECT_EQ(engine->CurrentPlace(), second);
+    host_->Step();
+    EXPECT_EQ(LastText(), kSecond);
+}
+
+TEST_F(EngineWiring, TheSystemDataIsReadAgainFromTheDatabase) {
+    ASSERT_TRUE(engine->Params().SetInt("Stamina", 2));
+    ASSERT_TRUE(engine->Saves()->MarkEventSeen("ev_sakura"));
+    ASSERT_TRUE(engine->Saves()->WriteSystemData());
+    // Another part of the game changes the stored data behind the saves' back.
+    SystemSaveData stored = *engine->Saves()->Manager()->ReadSystemData().value;
+    {
+        ScenarioParams other;
+        std::string error;
+        ASSERT_TRUE(other.Declare({"Stamina", 6, ParamFile::System}, error));
+        ASSERT_TRUE(other.SetInt("Stamina", 5));
+        stored.params = other.Write(ParamFile::System);
+    }
+    stored.seenEventPictures.clear();
+    ASSERT_TRUE(engine->Saves()->Manager()->WriteSystemData(stored));
+    EXPECT_EQ(engine->Params().GetInt("Stamina"), 2);
+
+    ASSERT_TRUE(engine->Saves()->ReloadSystemData());
+    EXPECT_EQ(engine->Params().GetInt("Stamina"), 5);
+    EXPECT_FALSE(engine->Saves()->IsEventSeen("ev_sakura"));
+}
+
+// The handler is the engine's to keep: set before the boot it is on the asset files the boot
+// makes, so the very first picture the story asks for reaches it.
+TEST_F(EngineWiring, ALoadErrorHandlerSetBeforeTheBootHearsTheFirstFailedLoad) {
+    const fs::path picture = Data() / "assets" / "Android" / "Texture" / "Bg" / "SchoolRoad.png";
+    const fs::path aside = temp_ / "SchoolRoad.png";
+    fs::rename(picture, aside);
+    std::vector<std::string> failed;
+    std::function<void()> retry;
+    Restart([&] {
+        engine->SetAssetLoadErrorHandler([&](AssetFile& file, std::function<void()> again) {
+            failed.push_back(file.Path());
+            retry = std::move(again);
+        });
+    });
+    engine->Page().SetTextSpeed(0.0f);
+    ASSERT_TRUE(Title()->_btnStart->Press());
+    host_->Step(2);
+    Tap();  // the first page goes, the background is drawn
+    ASSERT_TRUE(RunUntilReal([&] { return !failed.empty(); }));
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_TRUE(failed[0].ends_with("Texture/Bg/SchoolRoad.png")) << failed[0];
+
+    fs::rename(aside, picture);
+    retry();
+    AssetFile* file = engine->Files()->Find(failed[0]);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(RunUntilReal([&] { return file->State() == AssetFile::LoadState::Loaded; }));
+}
+
 TEST_F(EngineWiring, ARefusedSaveShowsTheDialogInJapaneseAndChangesNothing) {
     StartToSecondPage();
     ASSERT_TRUE(engine->Saves()->SaveSlot(4));
@@ -252,7 +395,8 @@ TEST_F(EngineWiring, ARefusedSaveShowsTheDialogInJapaneseAndChangesNothing) {
     EXPECT_FALSE(engine->Saves()->LoadSlot(4));
     std::vector<SystemDialog*> dialogs = Dialogs();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0]->Message(), "このセーブデータは読み込めません。");
+    EXPECT_EQ(dialogs[0]->Message(), "このセーブデータ（バージョン9）は読み込めません。")
+        << "the version the record carries";
     EXPECT_EQ(engine->CurrentPlace(), before);
     EXPECT_EQ(engine->Params().Write(ParamFile::Default), params);
     EXPECT_TRUE(MainGame()->IsOpen());
@@ -551,6 +695,65 @@ TEST_F(ChapterWiring, ALoadedChaptersSheetsPlayAndItsLayersAreBuilt) {
     EXPECT_EQ(LastText(), "第一章のつづき");
     Tap();
     EXPECT_EQ(LastText(), kFirst) << "the chapter's jump back into the base story";
+}
+
+TEST_F(ChapterWiring, AChaptersParametersAreDeclaredOnJoiningAndSavedWithTheRest) {
+    Put("chapters/ch3/chapter.json", R"({"scenarioSheets": ["sheets/c.csv"],
+        "parameterSheet": "sheets/params.csv",
+        "tableSheets": ["sheets/ShellTbl.csv", {"sheet": "sheets/PhotoTbl.csv", "file": "System"}]})");
+    Put("chapters/ch3/sheets/c.csv", "Command,Arg1,Text\n*Beach,,浜辺にて\n");
+    // Money is the base story's already: it keeps its value, not this default.
+    Put("chapters/ch3/sheets/params.csv",
+        "Label,Type,Value,FileType\nShells,Int,3,Default\nSunset,Bool,false,System\n"
+        "Money,Int,999,Default\n");
+    Put("chapters/ch3/sheets/ShellTbl.csv", "Key,Found\nString,Bool\nPink,false\nWhite,true\n");
+    Put("chapters/ch3/sheets/PhotoTbl.csv", "Key,Taken\nString,Bool\nPier,false\n");
+    const std::string url = "chapters/ch3/chapter.json";
+
+    StartToSecondPage();
+    ScenarioParams& params = engine->Params();
+    ASSERT_TRUE(params.SetInt("Money", 5));
+    EXPECT_FALSE(params.Has("Shells"));
+    ASSERT_EQ(LoadChapter(url), "");
+    EXPECT_EQ(params.GetInt("Money"), 5);
+    EXPECT_EQ(params.GetInt("Shells"), 3);
+    EXPECT_EQ(params.GetBool("Sunset"), false);
+    EXPECT_EQ(params.GetBool("ShellTbl[White].Found"), true);
+    EXPECT_EQ(params.GetBool("PhotoTbl[Pier].Taken"), false);
+    EXPECT_TRUE(engine->BootErrors().empty()) << engine->BootErrors().front();
+
+    ASSERT_TRUE(params.SetInt("Shells", 7));
+    ASSERT_TRUE(params.SetBool("Sunset", true));
+    ASSERT_TRUE(params.SetBool("ShellTbl[Pink].Found", true));
+    ASSERT_TRUE(params.SetBool("PhotoTbl[Pier].Taken", true));
+    ASSERT_TRUE(engine->Saves()->SaveSlot(1));
+    ASSERT_TRUE(engine->Saves()->WriteSystemData());
+
+    // The next run loads the slot and saves again before the chapter has joined: the
+    // chapter's values wait for it and go into the new save as well.
+    Restart();
+    ASSERT_TRUE(engine->Saves()->LoadSlot(1));
+    EXPECT_FALSE(engine->Params().Has("Shells"));
+    EXPECT_EQ(engine->Params().GetInt("Money"), 5);
+    ASSERT_TRUE(engine->Saves()->SaveSlot(2));
+    ASSERT_TRUE(engine->Saves()->WriteSystemData());
+
+    Restart();
+    ASSERT_TRUE(engine->Saves()->LoadSlot(2));
+    ASSERT_EQ(LoadChapter(url), "");
+    ScenarioParams& rejoined = engine->Params();
+    EXPECT_EQ(rejoined.GetInt("Shells"), 7);
+    EXPECT_EQ(rejoined.GetBool("Sunset"), true);
+    EXPECT_EQ(rejoined.GetBool("ShellTbl[Pink].Found"), true);
+    EXPECT_EQ(rejoined.GetBool("PhotoTbl[Pier].Taken"), true);
+    EXPECT_EQ(rejoined.GetInt("Money"), 5);
+
+    // A new game: the per-save values go back to the chapter's defaults, the system ones stay.
+    engine->Page().SetTextSpeed(0.0f);
+    ASSERT_TRUE(MainGame()->StartNewGame("Start"));
+    EXPECT_EQ(rejoined.GetInt("Shells"), 3);
+    EXPECT_EQ(rejoined.GetBool("ShellTbl[Pink].Found"), false);
+    EXPECT_EQ(rejoined.GetBool("Sunset"), true);
 }
 
 TEST_F(ChapterWiring, AClashingLabelIsLoggedAndTheBaseStoryKeepsIt) {

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/Routine.h"
 #include "platform/scenario/commands/CommandParser.h"
 #include "platform/scenario/commands/CommandSendMessageByName.h"
@@ -402,6 +403,55 @@ TEST_F(EngineTest, ATapOnAButtonDoesNotAdvanceThePage) {
     host.GetWorld().GetInput().FeedTap({0, -400});
     host.Step(2);
     EXPECT_EQ(Int("r"), 1);
+}
+
+TEST_F(EngineTest, NoTapReachesThePageWhileAModalPanelIsUp) {
+    // A dialog as the game builds one: a full-screen shade, a box, a button in the box.
+    engine::World& world = host.GetWorld();
+    engine::SceneObject& dialog = world.CreateObject("Dialog");
+    dialog.SetSize({750, 1334});
+    engine::SceneObject& shade = dialog.CreateChild("Shade");
+    shade.SetSize({750, 1334});
+    shade.AddComponent<engine::Image>();
+    engine::SceneObject& box = dialog.CreateChild("Box");
+    box.SetSize({620, 520});
+    box.AddComponent<engine::Image>();
+    engine::SceneObject& ok = box.CreateChild("BtnOk");
+    ok.SetLocalPosition({0, -180});
+    ok.SetSize({260, 100});
+    ok.AddComponent<engine::Image>();
+    int presses = 0;
+    auto pressed =
+        ok.AddComponent<engine::Button>().OnClick().Subscribe([&](rx::Unit) { ++presses; });
+    engine::ModalPanel::On(dialog);
+
+    Boot({{"*Start"}, Line("あいうえおかきくけこ"), {"Param", "r = 1"}},
+         test::Params({DeclareInt("r")}));
+    engine->Page().SetTextSpeed(10.0f);
+    engine->StartGame("Start");
+    host.Step(2);
+    const engine::Vec2 onBox{0, 0}, onShade{0, 500}, beside{0, 720}, onButton{0, -180};
+    for (engine::Vec2 at : {onBox, onShade, beside, onButton}) {
+        SCOPED_TRACE(testing::Message() << "a tap at (" << at.x << ", " << at.y << ")");
+        world.GetInput().FeedTap(at);
+        host.Step(2);
+        EXPECT_TRUE(engine->Page().IsSending());
+    }
+    EXPECT_EQ(presses, 1) << "the dialog's own button still takes its press";
+    host.RunSeconds(1.5);
+    ASSERT_FALSE(engine->Page().IsSending());
+    for (engine::Vec2 at : {onBox, onShade, beside}) {
+        world.GetInput().FeedTap(at);
+        host.Step(2);
+    }
+    EXPECT_TRUE(engine->Page().IsOpen()) << "a complete page must not turn either";
+    EXPECT_EQ(Int("r"), 0);
+
+    world.Destroy(dialog);
+    host.Step();
+    world.GetInput().FeedTap(onShade);
+    host.Step(2);
+    EXPECT_EQ(Int("r"), 1) << "with the dialog gone the same tap turns the page";
 }
 
 TEST_F(EngineTest, AutoModeAndSkipGoOnByThemselves) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/scenario/saves/SaveByteWriter.h"
 #include "platform/scenario/saves/SaveEnvelope.h"
+#include "scenario/StoredSaveRecords.h"
 
 using namespace scenario;
 
@@ -25,7 +29,33 @@ SaveRecord FullRecord() {
     r.participants["Empty"] = {};
     r.title = "三日目　夜の公園";
     r.savedAt = engine::DateTime::FromParts(2026, 12, 23, 9, 5, 7);
+    r.stage.pictures = {
+        {"Bg", LayerType::Bg, "BG", "Texture/Bg/Park.png", "BgPark", "Night", false, 0, 0, 1, 1},
+        {"Character", LayerType::Character, "べるな", "Texture/Character/Velna/Smile.png", "べるな",
+         "Smile", false, -120.5f, 8, 1.25f, 1.25f},
+        {"Sprite", LayerType::Sprite, "Sakura", "Particles/Sakura", "Sakura", "", true, 0, 300, 1,
+         1},
+    };
+    r.stage.eventMode = true;
+    r.stage.bgm = "evening";
+    r.stage.page = SaveStage::Page{"MessageWindow", "べるな", "べるな", "「また明日」"};
     return r;
+}
+
+// A record's body as Encode writes it, with `stage` for its stage.
+std::vector<uint8_t> WithStage(const std::function<void(SaveByteWriter&)>& stage) {
+    SaveRecord r;
+    SaveByteWriter w;
+    w.WriteText(r.sheet);
+    w.WriteText(r.label);
+    w.WriteUInt32(0);
+    w.WriteUInt64(0);
+    w.WriteBlob({});
+    w.WriteBlobMap({});
+    w.WriteText(r.title);
+    w.WriteInt64(0);
+    stage(w);
+    return SaveEnvelope::Seal("NSAV", SaveRecord::kLatestVersion, w.Bytes());
 }
 
 void SetVersion(std::vector<uint8_t>& bytes, uint32_t version) {
@@ -38,6 +68,91 @@ TEST(SaveRecordTest, RoundTripsFullAndEmptyRecords) {
         ASSERT_TRUE(back.Ok()) << back.error;
         EXPECT_EQ(*back.value, record);
     }
+}
+
+// Saves made before the stage was kept still load: the place, parameters and participants as
+// they were, the stage empty.
+TEST(SaveRecordTest, AVersionOneRecordDecodesWithAnEmptyStage) {
+    SaveRecord old = FullRecord();
+    old.stage = {};
+    auto back = SaveRecord::Decode(test::VersionOneBytes(old));
+    ASSERT_TRUE(back.Ok()) << back.error;
+    EXPECT_EQ(back.value->version, 1u);
+    EXPECT_TRUE(back.value->stage.Empty());
+    old.version = 1;
+    EXPECT_EQ(*back.value, old);
+
+    // Written again it becomes the latest version and reads back the same.
+    auto again = SaveRecord::Decode(back.value->Encode());
+    ASSERT_TRUE(again.Ok()) << again.error;
+    EXPECT_EQ(again.value->version, SaveRecord::kLatestVersion);
+    EXPECT_EQ(again.value->params, old.params);
+}
+
+TEST(SaveRecordTest, AStageThatDoesNotReadIsDamage) {
+    auto picture = [](SaveByteWriter& w, uint8_t group, float x) {
+        w.WriteText("Bg");
+        w.WriteUInt8(group);
+        for (const char* text : {"BG", "a.png", "", ""}) w.WriteText(text);
+        w.WriteBool(false);
+        for (float f : {x, 0.0f, 1.0f, 1.0f}) w.WriteUInt32(std::bit_cast<uint32_t>(f));
+    };
+    auto rest = [](SaveByteWriter& w) {
+        w.WriteBool(false);
+        w.WriteText("");
+        w.WriteBool(false);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SaveByteWriter&)> stage;
+    };
+    const std::vector<Case> cases = {
+        {"no stage", [](SaveByteWriter&) {}},
+        {"picture count past the end",
+         [&](SaveByteWriter& w) {
+             w.WriteUInt32(0x10000000u);
+             rest(w);
+         }},
+        {"unknown layer type",
+         [&](SaveByteWriter& w) {
+             w.WriteUInt32(1);
+             picture(w, 3, 0);
+             rest(w);
+         }},
+        {"position not a number",
+         [&](SaveByteWriter& w) {
+             w.WriteUInt32(1);
+             picture(w, 0, std::numeric_limits<float>::quiet_NaN());
+             rest(w);
+         }},
+        {"position infinite",
+         [&](SaveByteWriter& w) {
+             w.WriteUInt32(1);
+             picture(w, 0, std::numeric_limits<float>::infinity());
+             rest(w);
+         }},
+        {"page flag not a bool",
+         [&](SaveByteWriter& w) {
+             w.WriteUInt32(0);
+             w.WriteBool(false);
+             w.WriteText("");
+             w.WriteUInt8(2);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto r = SaveRecord::Decode(WithStage(c.stage));
+        EXPECT_EQ(r.status, SaveStatus::Damaged) << c.name;
+        EXPECT_FALSE(r.error.empty()) << c.name;
+    }
+    // The same layout with sound values reads: the cases above fail for their fault alone.
+    auto good = SaveRecord::Decode(WithStage([&](SaveByteWriter& w) {
+        w.WriteUInt32(1);
+        picture(w, 0, 12.5f);
+        rest(w);
+    }));
+    ASSERT_TRUE(good.Ok()) << good.error;
+    ASSERT_EQ(good.value->stage.pictures.size(), 1u);
+    EXPECT_EQ(good.value->stage.pictures[0].x, 12.5f);
 }
 
 TEST(SaveRecordTest, ParticipantRecordLayoutIsLittleEndian) {

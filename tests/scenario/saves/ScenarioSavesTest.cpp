@@ -18,12 +18,16 @@
 #include <vector>
 
 #include "engine/TempFolder.h"
+#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/Subscription.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/saves/SaveDataParticipant.h"
+#include "platform/scenario/stage/GraphicManager.h"
+#include "platform/scenario/stage/RecordingSoundPlayer.h"
+#include "platform/scenario/stage/SoundManager.h"
 
 namespace {
 
@@ -289,6 +293,132 @@ TEST_F(ScenarioSavesTest, ConfigReadsTheOlderRecordAndKeepsEverySetting) {
     ASSERT_TRUE(saves->SetConfig(expected));
     Restart();
     EXPECT_EQ(saves->Config(), expected);
+}
+
+// The pictures as a save keeps them: everything but the fade under way.
+std::vector<std::string> Pictures(const scenario::GraphicManager& graphics) {
+    std::vector<std::string> out;
+    for (const auto& d : graphics.DrawnPictures())
+        out.push_back(d.layer + "/" + d.name + " " + d.fileName + " at " +
+                      std::to_string(d.position.x) + "," + std::to_string(d.position.y) + " x" +
+                      std::to_string(d.scale.x) + "," + std::to_string(d.scale.y));
+    return out;
+}
+
+// Quit at a choice, come back: the auto-save shows the screen as it was left, not two
+// buttons on an empty screen.
+TEST_F(ScenarioSavesTest, TheAutoSaveBringsBackTheStageBehindAChoice) {
+    auto withSound = [this] {
+        engine->SetSoundPlayer(
+            std::make_unique<scenario::RecordingSoundPlayer>(host_->GetWorld().Clock()));
+    };
+    withSound();
+    PlayToSecondPage();
+    Tap();
+    Tap();
+    Tap();
+    ASSERT_TRUE(engine->Selections().IsShowing());
+    scenario::GraphicManager& graphics = *engine->Graphics();
+    engine::SceneObject* velna = graphics.Find("べるな");
+    ASSERT_TRUE(velna);
+    velna->SetLocalPosition({-120, 30});
+    velna->SetLocalScale({1.5f, 1.5f});
+    graphics.SetEventMode(true);
+    const std::vector<std::string> pictures = Pictures(graphics);
+    ASSERT_EQ(pictures.size(), 2u) << "the background and べるな";
+    ASSERT_EQ(engine->Sound()->CurrentBgm(), "morning");
+    const std::string questionName = engine->Page().NameText();
+    const std::string question = engine->Page().Text();
+    ASSERT_EQ(questionName, "べるな");
+    saves->Quit();
+
+    Restart();
+    withSound();
+    ASSERT_TRUE(saves->LoadAutoSave());
+    scenario::GraphicManager& restored = *engine->Graphics();
+    EXPECT_EQ(Pictures(restored), pictures);
+    for (const auto* group : restored.Owner().GetComponentsInChildren<engine::CanvasGroup>())
+        EXPECT_EQ(group->Alpha(), 1.0f) << group->Owner().Name() << " shows without a fade";
+    EXPECT_TRUE(restored.IsEventMode());
+    EXPECT_EQ(engine->Sound()->CurrentBgm(), "morning");
+    host_->Step();
+    EXPECT_TRUE(engine->Selections().IsShowing());
+    const scenario::ScenarioPage& page = engine->Page();
+    EXPECT_EQ(page.NameText(), questionName);
+    EXPECT_EQ(page.Text(), question);
+    EXPECT_EQ(page.ShownText(), page.Text()) << "the question shows whole behind the choices";
+    EXPECT_EQ(engine->MessageWindows().Current().Text(), question);
+    EXPECT_EQ(engine->Backlog().Size(), 1u);
+    EXPECT_TRUE(texts.empty()) << "no page was shown anew";
+}
+
+// Saved while a page was typing: the load shows that page whole at once, once, and the story
+// goes on from it as usual.
+TEST_F(ScenarioSavesTest, ASlotSavedOnAPageShowsItWholeOnLoad) {
+    PlayToSecondPage();
+    engine->Page().SetTextSpeed(10.0f);
+    Tap();
+    ASSERT_TRUE(engine->Page().IsSending());
+    ASSERT_TRUE(saves->SaveSlot(1));
+
+    Restart();
+    engine->Page().SetTextSpeed(10.0f);
+    ASSERT_TRUE(saves->LoadSlot(1));
+    EXPECT_EQ(ShownAfterStep(), kThird);
+    EXPECT_FALSE(engine->Page().IsSending());
+    EXPECT_EQ(engine->Page().ShownText(), kThird);
+    EXPECT_EQ(engine->Backlog().Size(), 1u) << "the page is in the backlog once";
+    EXPECT_EQ(Pictures(*engine->Graphics()).size(), 1u) << "the background";
+    Tap();
+    EXPECT_TRUE(engine->Page().IsSending()) << "the next page types out as usual";
+}
+
+// A save from before the stage was kept resumes at its place with nothing drawn.
+TEST_F(ScenarioSavesTest, AVersionOneSaveResumesAtItsPlaceWithAnEmptyStage) {
+    PlayToSecondPage();
+    ASSERT_TRUE(saves->SaveSlot(3, "昔のセーブ"));
+    auto stored = saves->Manager()->ReadSlot(3);
+    ASSERT_TRUE(stored.Ok());
+    ASSERT_FALSE(stored.value->stage.Empty());
+    test::StoreBytes(*db_, "slot", 3, test::VersionOneBytes(*stored.value));
+
+    Restart();
+    ASSERT_TRUE(saves->LoadSlot(3)) << ::testing::PrintToString(log.Errors());
+    EXPECT_EQ(ShownAfterStep(), kSecond);
+    EXPECT_TRUE(Pictures(*engine->Graphics()).empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+// The setting sheets changed in an update: pictures follow their rows, and a layer that is
+// gone hands its pictures to the default layer of its type.
+TEST_F(ScenarioSavesTest, AStageSavedBeforeTheSettingsChangedFollowsTheirRows) {
+    PlayToSecondPage();
+    Tap();
+    Tap();
+    Tap();
+    ASSERT_TRUE(engine->Selections().IsShowing());
+    // Drawn by the game, not by a row of the files: it keeps its file.
+    engine->Graphics()->Draw("Sprite", "Stamp", {"Texture/Character/Velna/EyeClose.png", 0.0f});
+    ASSERT_TRUE(saves->SaveSlot(2));
+
+    EditSheet("sheets/Character.csv", [](std::string s) {
+        return s.replace(s.find("Velna/Normal.png"), 16, "Velna/Smile.png");
+    });
+    EditSheet("sheets/Texture.csv", [](std::string s) {
+        return s.replace(s.find("Bg/SchoolRoad.png"), 17, "Bg/Library.png");
+    });
+    EditSheet("sheets/Layer.csv", [](std::string s) {
+        return s.replace(s.find("Character,Character,10"), 22, "Chara,Character,10");
+    });
+    Restart();
+    ASSERT_TRUE(saves->LoadSlot(2));
+    std::vector<std::string> names;
+    for (const auto& d : engine->Graphics()->DrawnPictures())
+        names.push_back(d.layer + "/" + d.name + " " + d.fileName);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Bg/BG Texture/Bg/Library.png",
+                                        "Chara/べるな Texture/Character/Velna/Smile.png",
+                                        "Sprite/Stamp Texture/Character/Velna/EyeClose.png"}));
 }
 
 // A refused record changes nothing: not the parameters, the page, nor the participants.

@@ -19,6 +19,7 @@
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioStarter.h"
+#include "platform/scenario/saves/SaveEnvelope.h"
 #include "platform/scenario/screens/ConfigScreen.h"
 #include "platform/scenario/screens/DownloadScreen.h"
 #include "platform/scenario/screens/DownloadWaitScreen.h"
@@ -222,6 +223,29 @@ TEST_F(ScenarioScreensTest, LoadListsTheStoredSlotsAndHandsOnOnlyReadableOnes) {
     EXPECT_EQ(list.ChildCount(), 2u);
     EXPECT_TRUE(list.Child(1).GetComponent<engine::Button>()->Press());
     EXPECT_EQ(chosen, (std::vector<int>{5, 5}));  // one callback per press, not one per open
+}
+
+TEST_F(ScenarioScreensTest, ARowOfASaveFromANewerBuildNamesItsVersion) {
+    test::TempFolder dir;
+    engine::Database db(dir / "novel.db");
+    SaveManager saves(db);
+    ASSERT_TRUE(saves.WriteSlot(3, Slot("新しい版", 20)));
+    {
+        engine::Statement st =
+            db.Prepare("UPDATE save_records SET version = 7, data = ? WHERE kind = ? AND slot = 3");
+        const std::vector<uint8_t> newer = SaveEnvelope::Seal("NSAV", 7, {});
+        st.BindBlob(1, newer.data(), newer.size());
+        st.BindText(2, "slot");
+        ASSERT_TRUE(st.Run());
+    }
+    auto& load = Screen<LoadScreen>("LoadScreen");
+    load.SetSaveManager(&saves);
+    load.Open();
+    host_.Step();
+    ASSERT_EQ(load.Slots().size(), 1u);
+    ASSERT_EQ(load.Slots()[0].status, SaveStatus::UnsupportedVersion);
+    EXPECT_EQ(load._list->Child(0).GetComponentInChildren<engine::TextLabel>()->Text(),
+              "No.3  このセーブデータ（バージョン7）は読み込めません。");
 }
 
 TEST_F(ScenarioScreensTest, LoadWithoutSavesShowsTheEmptyText) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/EngineComponents.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/runtime/ScenarioComponents.h"
@@ -102,6 +103,7 @@ TEST_P(SystemDialogTest, TheButtonCallsBackOnceAndCloses) {
     EXPECT_EQ(dialog->_textButton->Text(), "リトライ");
     host_.Step();
     EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(engine::ModalPanel::BlocksTaps(host_.GetWorld())) << "no tap reaches the story";
 
     engine::Button* button = dialog->GetButton();
     ASSERT_NE(button, nullptr);
@@ -110,6 +112,7 @@ TEST_P(SystemDialogTest, TheButtonCallsBackOnceAndCloses) {
     EXPECT_EQ(calls, 1);
     host_.Step();
     EXPECT_FALSE(dialog);
+    EXPECT_FALSE(engine::ModalPanel::BlocksTaps(host_.GetWorld()));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(log.ErrorCount(), 0u);
 }
@@ -151,8 +154,9 @@ TEST(LocalizedTexts, StockTextsAndTheMissingIdFallback) {
     EXPECT_EQ(texts.Get("Retry"), "リトライ");
     EXPECT_EQ(texts.Get("Ok"), "OK");
     EXPECT_TRUE(texts.Has("DownloadError"));
-    // Shown as it is in the refused-save dialog: no placeholder left for the player to see.
-    EXPECT_EQ(texts.Get("UnsupportedSaveVersion"), "このセーブデータは読み込めません。");
+    // The refused-save dialog names the record's version.
+    EXPECT_EQ(texts.Format("UnsupportedSaveVersion", {3}),
+              "このセーブデータ（バージョン3）は読み込めません。");
     texts.Set("Welcome", "おかえりなさい、{0}さん");
     EXPECT_EQ(texts.Format("Welcome", {"あかり"}), "おかえりなさい、あかりさん");
 

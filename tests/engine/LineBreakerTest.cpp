@@ -1,6 +1,6 @@
-#include "app/render/LineBreaker.h"
+#include "platform/engine/LineBreaker.h"
 
-#include "app/render/TextRenderer.h"
+#include "platform/engine/TextMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using app::LineBreaker;
+using engine::LineBreaker;
 
 std::string Utf8(std::u32string_view s) {
     std::string out;
@@ -43,7 +43,7 @@ class LineBreakerCases : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(LineBreakerCases, SplitsAsJapaneseTypesettingExpects) {
     const BreakCase& c = GetParam();
-    std::u32string text = app::TextRenderer::Decode(c.text);
+    std::u32string text = engine::TextMeasure::Decode(c.text);
     std::vector<int> advances(text.size(), 10);
     auto lines = LineBreaker::Break(text, advances, c.maxWidth);
     std::vector<std::string> got;

@@ -6,7 +6,7 @@
 //
 //   std::u32string text = U"こんにちは。";
 //   std::vector<int> widths(text.size(), 20);
-//   auto lines = app::LineBreaker::Break(text, widths, 100);
+//   auto lines = engine::LineBreaker::Break(text, widths, 100);
 //   // Five fit, but "。" may not start a line: "こんにち" and "は。".
 //
 // '\n' always ends a line. A line keeps at least one code point, so a code point wider than
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace engine {
 
 class LineBreaker {
 public:
@@ -38,4 +38,4 @@ public:
     static bool NoLineEnd(char32_t c);
 };
 
-}  // namespace app
+}  // namespace engine

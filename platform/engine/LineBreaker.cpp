@@ -1,6 +1,6 @@
-#include "app/render/LineBreaker.h"
+#include "platform/engine/LineBreaker.h"
 
-namespace app {
+namespace engine {
 namespace {
 
 constexpr std::u32string_view kNoStart =
@@ -77,4 +77,4 @@ std::vector<LineBreaker::Line> LineBreaker::Break(std::u32string_view text,
     return lines;
 }
 
-}  // namespace app
+}  // namespace engine

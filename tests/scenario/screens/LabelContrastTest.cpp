@@ -1,0 +1,105 @@
+#include "scenario/screens/LabelContrast.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/engine/ImageDecoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tests::LabelContrast;
+
+const fs::path kTemplates = fs::path(NOVEL_SOURCE_DIR) / "data" / "templates";
+
+// The stock scenario UI's templates: every label on a button or a box reads at 4.5 : 1 at
+// least, on one flat colour (no gloss through the text); labels on the screens' pictures
+// read at 4.5 : 1 too.
+TEST(LabelContrast, StockTemplatesAreReadable) {
+    std::map<std::string, std::shared_ptr<const engine::Texture>> loaded;
+    auto sprites = [&](std::string_view sprite) {
+        auto [it, fresh] = loaded.try_emplace(std::string(sprite));
+        if (fresh) {
+            std::string error;
+            it->second = engine::ImageDecoder::DecodeFile(
+                it->first, kTemplates / (std::string(sprite) + ".png"), error);
+            EXPECT_TRUE(it->second) << error;
+        }
+        return it->second;
+    };
+    size_t onButtons = 0;
+    for (const auto& entry : fs::directory_iterator(kTemplates / "Scenario")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json root = nlohmann::json::parse(in);
+        for (const LabelContrast::Pair& p : LabelContrast::Measure(root, sprites)) {
+            const std::string where =
+                entry.path().filename().string() + ": " + p.path + " on " + p.background;
+            EXPECT_GE(p.worstRatio, 4.5) << where;
+            const bool box = p.backgroundSize.x < 750 || p.backgroundSize.y < 1334;
+            if (box) {
+                EXPECT_TRUE(p.flat) << where << ": something runs through the text";
+            }
+            if (p.background.find("Button") != std::string::npos || p.path.ends_with("Name"))
+                ++onButtons;
+        }
+    }
+    // Title (5), config back, load back, gallery back, two download closes, the name box, the
+    // choice button, the system dialog's button.
+    EXPECT_GE(onButtons, 13u);
+}
+
+// What the check is for: white on the light pink with a gloss band across the text's middle
+// fails on both counts; the deep rose with the gloss along the top edge passes.
+TEST(LabelContrast, CatchesLowContrastAndAGlossThroughTheText) {
+    auto sprite = [](uint32_t face, int glossTop, int glossBottom) {
+        constexpr int w = 40, h = 20;
+        std::vector<uint8_t> px(w * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &px[(y * w + x) * 4];
+                const bool gloss = y >= glossTop && y < glossBottom;
+                const uint8_t rgb[3] = {static_cast<uint8_t>(face >> 16),
+                                        static_cast<uint8_t>(face >> 8),
+                                        static_cast<uint8_t>(face)};
+                for (int k = 0; k < 3; ++k)
+                    p[k] =
+                        gloss ? static_cast<uint8_t>(rgb[k] + (255 - rgb[k]) * 35 / 100) : rgb[k];
+                p[3] = 255;
+            }
+        return engine::Texture::Create("Button", w, h, std::move(px));
+    };
+    const nlohmann::json button = nlohmann::json::parse(R"({
+        "name": "Button", "size": [400, 100],
+        "components": [{ "type": "Image", "fields": { "sprite": "Face", "color": "#FFFFFF" } }],
+        "children": [{ "name": "Text", "size": [400, 100], "components": [{ "type": "TextLabel",
+            "fields": { "text": "はじめから", "fontSize": 34, "alignment": "MiddleCenter",
+                        "color": "#FFFFFF" } }] }]
+    })");
+    struct Case {
+        const char* what;
+        uint32_t face;
+        int glossTop, glossBottom;  // sprite rows (of 20)
+        bool readable, flat;
+    } cases[] = {
+        {"light pink, gloss through the middle", 0xF29BB5, 6, 10, false, false},
+        {"deep rose, gloss along the top edge", 0xB8456B, 1, 3, true, true},
+        {"deep rose, gloss through the middle", 0xB8456B, 6, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        auto texture = sprite(c.face, c.glossTop, c.glossBottom);
+        auto pairs = LabelContrast::Measure(button, [&](std::string_view) { return texture; });
+        ASSERT_EQ(pairs.size(), 1u) << c.what;
+        EXPECT_EQ(pairs[0].worstRatio >= 4.5, c.readable) << c.what << ": " << pairs[0].worstRatio;
+        EXPECT_EQ(pairs[0].flat, c.flat) << c.what;
+    }
+    // The ratio itself, as WCAG defines it.
+    EXPECT_NEAR(LabelContrast::Ratio(engine::Color::White(), engine::Color::Black()), 21.0, 1e-9);
+    EXPECT_NEAR(LabelContrast::Ratio(engine::Color::White(), LabelContrast::ParseColor("#F29BB5")),
+                2.07, 0.01);
+}
+
+}  // namespace
