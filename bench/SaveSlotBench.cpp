@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "platform/scenario/screens/MainGameScreen.h"
 #include "platform/scenario/screens/SaveScreen.h"
 #include "platform/scenario/screens/ScreenManager.h"
+#include "platform/scenario/stage/GraphicManager.h"
 
 namespace {
 
@@ -108,10 +110,20 @@ struct DemoAtSecondPage {
     }
 };
 
+// The renderer keeps a frame that did not change; a save follows play, so each draw here is of
+// a scene moved by a pixel.
+void Nudge(DemoAtSecondPage& demo, int64_t i) {
+    if (engine::SceneObject* bg =
+            demo.engine->Graphics()->Find(scenario::GraphicManager::kBackgroundObjectName))
+        bg->SetLocalPosition({static_cast<float>(i % 2), 0});
+}
+
 void BM_SaveSlotThumbnailOnOpen(benchmark::State& state) {
     DemoAtSecondPage demo;
     if (!demo.problem.empty()) return state.SkipWithError(demo.problem.c_str());
+    int64_t i = 0;
     for (auto _ : state) {
+        Nudge(demo, ++i);
         demo.save->Open(demo.save->PrevView());
         if (!demo.save->Thumbnail()) state.SkipWithError("no thumbnail");
     }
@@ -132,7 +144,9 @@ BENCHMARK(BM_SaveSlotTapFrame)->Unit(benchmark::kMillisecond);
 void BM_SaveSlotWithThumbnail(benchmark::State& state) {
     DemoAtSecondPage demo;
     if (!demo.problem.empty()) return state.SkipWithError(demo.problem.c_str());
+    int64_t i = 0;
     for (auto _ : state) {
+        Nudge(demo, ++i);
         demo.save->Open(demo.save->PrevView());
         if (!demo.save->SaveInto(2)) state.SkipWithError("not saved");
         demo.host.Step();
