@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/render/FontTextMeasure.h"
+#include "app/render/RenderedSceneCapture.h"
 #include "app/render/SurfaceRenderer.h"
 #include "game/GameComponents.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -86,6 +87,9 @@ struct GameSession::State {
     std::optional<engine::Installed<services::Analytics>> analyticsInstalled;
     std::optional<engine::Installed<services::PushMessaging>> pushInstalled;
     std::optional<engine::Installed<services::AdClientFactory>> adFactoryInstalled;
+    // Save-slot thumbnails, in the window and in headless runs alike.
+    RenderedSceneCapture sceneCapture;
+    std::optional<engine::Installed<services::SceneCapture>> sceneCaptureInstalled;
     rx::Subscription servicePoll;
     services::DesktopAdClient::Settings adSettings;
 
@@ -117,6 +121,7 @@ void GameSession::State::InstallServices(engine::World& world) {
                            return std::make_unique<services::DesktopAdClient>(world, settings);
                        }}));
     }
+    if (!context.Find<services::SceneCapture>()) sceneCaptureInstalled.emplace(world, sceneCapture);
     if (!notifications && !push) return;
     // What fell due while the game was closed shows at once, the rest within a second.
     PollServices(world.Now());

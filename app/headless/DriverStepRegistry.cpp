@@ -5,6 +5,7 @@
 #include "app/headless/OutputSteps.h"
 #include "app/headless/ReaderSteps.h"
 #include "app/headless/PointerSteps.h"
+#include "app/headless/ScreenSteps.h"
 #include "app/headless/StorySteps.h"
 #include "app/headless/TimeSteps.h"
 
@@ -44,6 +45,7 @@ void RegisterBuiltInDriverSteps(DriverStepRegistry& registry) {
     ReaderSteps::Register(registry);
     PointerSteps::Register(registry);
     StorySteps::Register(registry);
+    ScreenSteps::Register(registry);
     ExpectSteps::Register(registry);
     OutputSteps::Register(registry);
 }

@@ -122,6 +122,7 @@ struct SurfaceRenderer::Impl {
     TextureCache textures;
     SDL_Surface* frame = nullptr;
     std::unordered_set<uint64_t> reportedMissing;  // objects whose placeholder was logged
+    std::unordered_set<const engine::SceneObject*> leftOut;
     std::vector<DrawOp> ops;
     // The last drawn frame's pictures stay alive, so a new texture can never take the
     // address (and so the hash) of one that was drawn.
@@ -358,7 +359,7 @@ void SurfaceRenderer::Impl::NoteButtons(const engine::SceneObject& object) {
 }
 
 void SurfaceRenderer::Impl::CollectObject(const engine::SceneObject& object) {
-    if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+    if (!object.ActiveInHierarchy() || object.IsDestroying() || leftOut.contains(&object)) return;
     NoteButtons(object);
     bool flipX = false, flipY = false;
     PixelRect rect = RectOf(object, flipX, flipY);
@@ -570,6 +571,10 @@ fs::path SurfaceRenderer::DefaultFontPath() {
         return answer;
     }();
     return found;
+}
+
+void SurfaceRenderer::SetLeftOut(std::vector<const engine::SceneObject*> objects) {
+    impl_->leftOut = {objects.begin(), objects.end()};
 }
 
 bool SurfaceRenderer::LastFrameChanged() const {

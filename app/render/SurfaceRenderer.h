@@ -28,12 +28,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 
 namespace engine {
+class SceneObject;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -59,6 +61,9 @@ public:
     // Render, then write a PNG; false (one log line) when the file cannot be written.
     bool SavePng(engine::World& world, int width, int height, const std::filesystem::path& file);
     static bool WritePng(SDL_Surface* surface, const std::filesystem::path& file);
+    // Objects the following renders leave out with their children (a thumbnail without the
+    // menu); compared by address only, so a freed one is never dereferenced.
+    void SetLeftOut(std::vector<const engine::SceneObject*> objects);
 
 private:
     struct Impl;

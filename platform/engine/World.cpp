@@ -319,12 +319,14 @@ void World::FreeDueObjects() {
     std::erase_if(scenes_, [](const auto& s) { return s->unloading_ && s->roots_.empty(); });
     if (registryHoles_ > 64 && registryHoles_ * 2 > registry_.size()) {
         std::erase(registry_, nullptr);
-        for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = static_cast<uint32_t>(i);
+        for (size_t i = 0; i < registry_.size(); ++i)
+            registry_[i]->registryIndex_ = static_cast<uint32_t>(i);
         registryHoles_ = 0;
     }
     if (frameHoles_ > 64 && frameHoles_ * 2 > frameList_.size()) {
         std::erase(frameList_, nullptr);
-        for (size_t i = 0; i < frameList_.size(); ++i) frameList_[i]->frameIndex_ = static_cast<uint32_t>(i);
+        for (size_t i = 0; i < frameList_.size(); ++i)
+            frameList_[i]->frameIndex_ = static_cast<uint32_t>(i);
         frameHoles_ = 0;
     }
 }

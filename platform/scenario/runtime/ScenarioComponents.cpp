@@ -9,14 +9,17 @@
 #include "platform/scenario/screens/DownloadScreen.h"
 #include "platform/scenario/screens/DownloadWaitScreen.h"
 #include "platform/scenario/screens/GalleryScreen.h"
+#include "platform/scenario/screens/LeftOutOfThumbnail.h"
 #include "platform/scenario/screens/LoadScreen.h"
 #include "platform/scenario/screens/MainGameScreen.h"
 #include "platform/scenario/screens/QuickMenu.h"
+#include "platform/scenario/screens/SaveScreen.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "platform/scenario/screens/ScreenView.h"
 #include "platform/scenario/screens/SelectionView.h"
 #include "platform/scenario/screens/SystemDialog.h"
+#include "platform/scenario/screens/SystemDialog2Button.h"
 #include "platform/scenario/screens/TitleScreen.h"
 
 namespace scenario {
@@ -48,14 +51,22 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
     registry.Register<ConfigScreen>("ConfigScreen")
         .Base<ScreenView>()
         .Field("_sliderTextSpeed", &ConfigScreen::_sliderTextSpeed)
+        .Field("_sliderAutoSpeed", &ConfigScreen::_sliderAutoSpeed)
         .Field("_sliderBgm", &ConfigScreen::_sliderBgm)
         .Field("_sliderSe", &ConfigScreen::_sliderSe)
         .Field("_sliderVoice", &ConfigScreen::_sliderVoice)
+        .Field("_sliderWindowOpacity", &ConfigScreen::_sliderWindowOpacity)
+        .Field("_btnSkipRead", &ConfigScreen::_btnSkipRead)
+        .Field("_btnSkipAll", &ConfigScreen::_btnSkipAll)
+        .Field("_textSample", &ConfigScreen::_textSample)
+        .Field("_sampleText", &ConfigScreen::_sampleText)
         .Field("_btnBack", &ConfigScreen::_btnBack)
         .Field("_textTextSpeed", &ConfigScreen::_textTextSpeed)
         .Field("_textBgm", &ConfigScreen::_textBgm)
         .Field("_textSe", &ConfigScreen::_textSe)
-        .Field("_textVoice", &ConfigScreen::_textVoice);
+        .Field("_textVoice", &ConfigScreen::_textVoice)
+        .Field("_textAutoSpeed", &ConfigScreen::_textAutoSpeed)
+        .Field("_textWindowOpacity", &ConfigScreen::_textWindowOpacity);
     registry.Register<LoadScreen>("LoadScreen")
         .Base<ScreenView>()
         .Field("_list", &LoadScreen::_list)
@@ -69,7 +80,15 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Field("_list", &GalleryScreen::_list)
         .Field("_btnBack", &GalleryScreen::_btnBack)
         .Field("_textEmpty", &GalleryScreen::_textEmpty)
-        .Field("_columns", &GalleryScreen::_columns);
+        .Field("_columns", &GalleryScreen::_columns)
+        .Field("_cellAspect", &GalleryScreen::_cellAspect);
+    registry.Register<SaveScreen>("SaveScreen")
+        .Base<ScreenView>()
+        .Field("_list", &SaveScreen::_list)
+        .Field("_btnBack", &SaveScreen::_btnBack)
+        .Field("_slotCount", &SaveScreen::_slotCount)
+        .Field("_rowHeight", &SaveScreen::_rowHeight);
+    registry.Register<LeftOutOfThumbnail>("LeftOutOfThumbnail");
     registry.Register<DownloadScreen>("DownloadScreen")
         .Base<ScreenView>()
         .Field("_progressBar", &DownloadScreen::_progressBar)
@@ -80,10 +99,15 @@ void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
         .Field("_textMessage", &SystemDialog::_textMessage)
         .Field("_textButton", &SystemDialog::_textButton)
         .Field("_button", &SystemDialog::_button);
+    registry.Register<SystemDialog2Button>("SystemDialog2Button")
+        .Base<SystemDialog>()
+        .Field("_textButtonNo", &SystemDialog2Button::_textButtonNo)
+        .Field("_buttonNo", &SystemDialog2Button::_buttonNo);
     registry.Register<ScenarioUi>("ScenarioUi")
         .Field("_uiParent", &ScenarioUi::_uiParent)
         .Field("_busyIndicator", &ScenarioUi::_busyIndicator)
         .Resource("_dialogTemplate", &ScenarioUi::_dialogTemplate)
+        .Resource("_dialog2Template", &ScenarioUi::_dialog2Template)
         .Field("_headerVisible", &ScenarioUi::_headerVisible);
     registry.Register<ScenarioStarter>("ScenarioStarter")
         .Field("_engine", &ScenarioStarter::_engine)

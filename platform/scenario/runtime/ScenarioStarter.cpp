@@ -1,5 +1,6 @@
 #include "platform/scenario/runtime/ScenarioStarter.h"
 
+#include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/engine/World.h"
@@ -13,9 +14,11 @@
 #include "platform/scenario/screens/GalleryScreen.h"
 #include "platform/scenario/screens/LoadScreen.h"
 #include "platform/scenario/screens/MainGameScreen.h"
+#include "platform/scenario/screens/SaveScreen.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "platform/scenario/screens/TitleScreen.h"
+#include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/stage/SoundManager.h"
 
 namespace scenario {
@@ -60,12 +63,22 @@ std::vector<T*> ScreensOf(ScreenManager& screens) {
 void ApplyConfig(ScenarioEngine& engine, const ConfigSettings& config) {
     engine.Page().SetTextSpeed(config.textSpeed);
     engine.SetAutoPageDelay(config.autoPageDelay);
-    engine.SetSkipUnread(config.skipUnread);
+    engine.SetSkipUnread(config.skipMode == SkipMode::All);
     if (SoundManager* sound = engine.Sound()) {
         sound->SetVolume(SoundChannel::Bgm, config.bgmVolume);
         sound->SetVolume(SoundChannel::Se, config.seVolume);
         sound->SetVolume(SoundChannel::Voice, config.voiceVolume);
     }
+}
+
+// The window's picture only: its text stays fully readable.
+void ApplyWindowOpacity(MainGameScreen* game, float opacity) {
+    engine::SceneObject* window = game ? game->_messageWindow.Get() : nullptr;
+    engine::Image* image = window ? window->GetComponent<engine::Image>() : nullptr;
+    if (!image) return;
+    engine::Color color = image->GetColor();
+    color.a = opacity;
+    image->SetColor(color);
 }
 
 }  // namespace
@@ -110,12 +123,34 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
         load->SetOnSelect(
             [savesHandle, mainHandle, loadHandle = engine::Handle<LoadScreen>(load)](int slot) {
                 ScenarioSaves* s = savesHandle.Get();
-                if (!s || !s->LoadSlot(slot)) return;  // a refused save shows its dialog
-                if (LoadScreen* l = loadHandle.Get()) l->Close();
+                if (!s) return;
+                // A refused save shows its dialog and changes nothing.
+                if (!(slot == LoadScreen::kAutoSave ? s->LoadAutoSave() : s->LoadSlot(slot)))
+                    return;
+                // Loaded from the game (its menu), the save screen under it goes too.
+                if (LoadScreen* l = loadHandle.Get()) {
+                    ScreenView* opener = l->PrevView();
+                    l->Close();
+                    if (opener && opener != mainHandle.Get()) opener->Close();
+                }
                 if (MainGameScreen* game = mainHandle.Get()) game->Open();
             });
     }
-    for (GalleryScreen* gallery : ScreensOf<GalleryScreen>(*screens)) gallery->SetSaves(saves);
+    for (SaveScreen* save : ScreensOf<SaveScreen>(*screens)) save->SetSaves(saves);
+    for (GalleryScreen* gallery : ScreensOf<GalleryScreen>(*screens)) {
+        gallery->SetSaves(saves);
+        // The stills come the way the story draws them: the file setting's picture through
+        // the graphic manager's loader.
+        gallery->SetPictureSource(
+            [engineHandle](const std::string& label,
+                           std::function<void(GalleryScreen::TexturePtr)> done) {
+                ScenarioEngine* e = engineHandle.Get();
+                const FileSetting* file = e ? e->Settings().Graphic(label) : nullptr;
+                GraphicManager* graphics = e ? e->Graphics() : nullptr;
+                if (!file || !graphics) return done(nullptr);
+                graphics->LoadPicture(file->fileName, std::move(done));
+            });
+    }
     for (DownloadScreen* download : ScreensOf<DownloadScreen>(*screens))
         download->SetEngine(engineHandle);
 
@@ -137,11 +172,13 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
         title->OnOpen().Subscribe([offer](ScreenView*) { offer(); }).AddTo(wiring_);
     }
 
+    if (saves) ApplyWindowOpacity(mainGame, saves->Config().windowOpacity);
     for (ConfigScreen* config : ScreensOf<ConfigScreen>(*screens)) {
         if (saves) config->SetSettings(saves->Config());
         config->OnSettingsChanged()
-            .Subscribe([engineHandle, savesHandle](const ConfigSettings& settings) {
+            .Subscribe([engineHandle, savesHandle, mainHandle](const ConfigSettings& settings) {
                 if (ScenarioEngine* e = engineHandle.Get()) ApplyConfig(*e, settings);
+                ApplyWindowOpacity(mainHandle.Get(), settings.windowOpacity);
                 if (ScenarioSaves* s = savesHandle.Get()) s->SetConfig(settings);
             })
             .AddTo(wiring_);

@@ -18,6 +18,9 @@ const std::vector<std::string_view> kSchema = {
     "CREATE TABLE save_records_refused ("
     " id INTEGER PRIMARY KEY, kind TEXT NOT NULL, slot INTEGER NOT NULL,"
     " version INTEGER NOT NULL, data BLOB NOT NULL)",
+    "CREATE TABLE save_thumbnails ("
+    " kind TEXT NOT NULL, slot INTEGER NOT NULL, width INTEGER NOT NULL,"
+    " height INTEGER NOT NULL, pixels BLOB NOT NULL, PRIMARY KEY (kind, slot))",
 };
 
 // The version field of the frame, read even from bytes that do not decode.
@@ -54,7 +57,12 @@ SaveManager::SaveManager(engine::Database& db) : db_(db) {
     delete_ = db_.Prepare("DELETE FROM save_records WHERE kind = ? AND slot = ?");
     keepRefused_ = db_.Prepare(
         "INSERT INTO save_records_refused (kind, slot, version, data) VALUES (?, ?, ?, ?)");
-    ready_ = select_.Valid() && upsert_.Valid() && delete_.Valid() && keepRefused_.Valid();
+    upsertThumbnail_ = db_.Prepare(
+        "INSERT OR REPLACE INTO save_thumbnails (kind, slot, width, height, pixels)"
+        " VALUES (?, ?, ?, ?, ?)");
+    deleteThumbnail_ = db_.Prepare("DELETE FROM save_thumbnails WHERE kind = ? AND slot = ?");
+    ready_ = select_.Valid() && upsert_.Valid() && delete_.Valid() && keepRefused_.Valid() &&
+             upsertThumbnail_.Valid() && deleteThumbnail_.Valid();
 }
 
 SaveResult<std::vector<uint8_t>> SaveManager::Load(Kind kind, int slot) {
@@ -97,7 +105,7 @@ SaveResult<T> SaveManager::Read(Kind kind, int slot, const std::string& where) {
 
 bool SaveManager::Write(Kind kind, int slot, uint32_t version, const std::string& title,
                         engine::DateTime savedAt, const std::vector<uint8_t>& bytes,
-                        bool keepRefused) {
+                        bool keepRefused, const SaveThumbnail* thumbnail) {
     if (!ready_) {
         engine::Log::Error("saves: not written, the save tables are not usable");
         return false;
@@ -132,6 +140,8 @@ bool SaveManager::Write(Kind kind, int slot, uint32_t version, const std::string
         upsert_.Reset();
         return false;
     }
+    // In the record's transaction: a slot never shows the picture of what it held before.
+    if (!WriteThumbnail(kindName, slot, thumbnail)) return false;
     if (!tx.Commit()) return false;
     if (keptAside)
         engine::Log::Info(std::string("saves: the unreadable ") + kindName +
@@ -146,7 +156,37 @@ bool SaveManager::Delete(Kind kind, int slot) {
     delete_.Reset();
     bool ok = delete_.BindText(1, KindName(kind)) && delete_.BindInt64(2, slot) && delete_.Run();
     delete_.Reset();
-    return ok && tx.Commit();
+    return ok && WriteThumbnail(KindName(kind), slot, nullptr) && tx.Commit();
+}
+
+bool SaveManager::WriteThumbnail(const char* kindName, int slot, const SaveThumbnail* thumbnail) {
+    engine::Statement& st = thumbnail ? upsertThumbnail_ : deleteThumbnail_;
+    st.Reset();
+    bool ok = st.BindText(1, kindName) && st.BindInt64(2, slot);
+    if (thumbnail)
+        ok = ok && st.BindInt64(3, thumbnail->Width()) && st.BindInt64(4, thumbnail->Height()) &&
+             st.BindBlob(5, thumbnail->Rgb().data(), thumbnail->Rgb().size());
+    ok = ok && st.Run();
+    st.Reset();
+    return ok;
+}
+
+std::optional<SaveThumbnail> SaveManager::ReadThumbnail(int slot) {
+    if (!ready_) return std::nullopt;
+    engine::Statement st = db_.Prepare(
+        "SELECT width, height, pixels FROM save_thumbnails WHERE kind = 'slot' AND slot = ?");
+    std::optional<SaveThumbnail> out;
+    if (st.BindInt64(1, slot) && st.Step() == engine::StepResult::Row) {
+        auto blob = st.ColumnBlob(2);
+        out = SaveThumbnail::FromStored(
+            static_cast<int>(st.ColumnInt64(0)), static_cast<int>(st.ColumnInt64(1)),
+            std::span(reinterpret_cast<const uint8_t*>(blob.data()), blob.size()));
+        if (!out)
+            engine::Log::Error("saves: the picture of slot " + std::to_string(slot) +
+                               " does not match its size; shown without it");
+    }
+    st.Reset();
+    return out;
 }
 
 bool SaveManager::RefreshAutoSave() {
@@ -175,9 +215,9 @@ bool SaveManager::DeleteAutoSave() {
     return Delete(Kind::Auto, 0);
 }
 
-bool SaveManager::WriteSlot(int slot, const SaveRecord& record) {
+bool SaveManager::WriteSlot(int slot, const SaveRecord& record, const SaveThumbnail* thumbnail) {
     return Write(Kind::Slot, slot, SaveRecord::kLatestVersion, record.title, record.savedAt,
-                 record.Encode(), false);
+                 record.Encode(), false, thumbnail);
 }
 
 SaveResult<SaveRecord> SaveManager::ReadSlot(int slot) {
@@ -197,21 +237,35 @@ std::vector<SaveSlotInfo> SaveManager::ListSlots() {
         info.savedAt = engine::DateTime(st.ColumnInt64(2));
         info.version = static_cast<uint32_t>(st.ColumnInt64(3));
         auto blob = st.ColumnBlob(4);
-        auto decoded = SaveRecord::Decode(
-            std::span(reinterpret_cast<const uint8_t*>(blob.data()), blob.size()));
-        info.status = decoded.status;
-        if (decoded.Ok()) {
-            info.title = decoded.value->title;
-            info.savedAt = decoded.value->savedAt;
-            info.version = decoded.value->version;
-        } else {
-            info.error = "save slot " + std::to_string(info.slot) + ": " + decoded.error;
-            if (decoded.version != 0) info.version = decoded.version;
-        }
+        Describe(info, std::span(reinterpret_cast<const uint8_t*>(blob.data()), blob.size()),
+                 "save slot " + std::to_string(info.slot));
         out.push_back(std::move(info));
     }
     st.Reset();
     return out;
+}
+
+void SaveManager::Describe(SaveSlotInfo& info, std::span<const uint8_t> bytes,
+                           const std::string& where) {
+    auto decoded = SaveRecord::Decode(bytes);
+    info.status = decoded.status;
+    if (decoded.Ok()) {
+        info.title = decoded.value->title;
+        info.savedAt = decoded.value->savedAt;
+        info.version = decoded.value->version;
+    } else {
+        info.error = where + ": " + decoded.error;
+        if (decoded.version != 0) info.version = decoded.version;
+    }
+}
+
+std::optional<SaveSlotInfo> SaveManager::AutoSaveInfo() {
+    auto stored = Load(Kind::Auto, 0);
+    if (!stored.Ok()) return std::nullopt;
+    SaveSlotInfo info;
+    info.version = FrameVersion(*stored.value);
+    Describe(info, *stored.value, "auto-save");
+    return info;
 }
 
 bool SaveManager::DeleteSlot(int slot) {

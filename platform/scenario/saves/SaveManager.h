@@ -5,7 +5,8 @@
 //   scenario::SaveManager saves(db);
 //   saves.SetAutoSaveProvider([&] { return engine.CaptureSave(); });
 //   saves.RefreshAutoSave();                 // the present state becomes the auto-save
-//   saves.WriteSlot(3, record);
+//   saves.WriteSlot(3, record, &thumbnail);  // the picture is optional
+//   if (auto picture = saves.ReadThumbnail(3)) ...
 //   for (const scenario::SaveSlotInfo& s : saves.ListSlots()) ...
 //   auto r = saves.ReadSlot(3);              // r.status, r.error when it could not be read
 //
@@ -18,6 +19,8 @@
 // Not supported: two SaveManagers (or processes) writing one database at once, use off the
 // thread that made it; `db` must outlive the manager.
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "platform/engine/Object.h"
 #include "platform/scenario/saves/SaveRecord.h"
 #include "platform/scenario/saves/SaveResult.h"
+#include "platform/scenario/saves/SaveThumbnail.h"
 #include "platform/scenario/saves/SystemSaveData.h"
 
 namespace scenario {
@@ -62,8 +66,14 @@ public:
     // True when an auto-save is stored, readable or not (ReadAutoSave says which).
     bool HasAutoSave();
     bool DeleteAutoSave();
+    // The auto-save as the load screen lists it (slot 0); none when nothing is stored.
+    std::optional<SaveSlotInfo> AutoSaveInfo();
 
-    bool WriteSlot(int slot, const SaveRecord& record);
+    // The slot's picture is replaced with `thumbnail` in the same transaction (removed when
+    // null), so a slot never shows the picture of what it held before.
+    bool WriteSlot(int slot, const SaveRecord& record, const SaveThumbnail* thumbnail = nullptr);
+    // None when the slot has no picture (or a damaged one, logged).
+    std::optional<SaveThumbnail> ReadThumbnail(int slot);
     SaveResult<SaveRecord> ReadSlot(int slot);
     // Every stored slot in slot order, with title and time (from the record when it
     // decodes, else as stored beside it).
@@ -83,7 +93,12 @@ private:
     static const char* KindName(Kind kind);
 
     bool Write(Kind kind, int slot, uint32_t version, const std::string& title,
-               engine::DateTime savedAt, const std::vector<uint8_t>& bytes, bool keepRefused);
+               engine::DateTime savedAt, const std::vector<uint8_t>& bytes, bool keepRefused,
+               const SaveThumbnail* thumbnail = nullptr);
+    bool WriteThumbnail(const char* kindName, int slot, const SaveThumbnail* thumbnail);
+    // Status, title and time from the record's bytes (they win over what is stored beside).
+    static void Describe(SaveSlotInfo& info, std::span<const uint8_t> bytes,
+                         const std::string& where);
     // Looks the stored bytes up; Empty when there are none.
     SaveResult<std::vector<uint8_t>> Load(Kind kind, int slot);
     bool Delete(Kind kind, int slot);
@@ -97,6 +112,8 @@ private:
     engine::Statement upsert_;
     engine::Statement delete_;
     engine::Statement keepRefused_;
+    engine::Statement upsertThumbnail_;
+    engine::Statement deleteThumbnail_;
 };
 
 }  // namespace scenario

@@ -10,9 +10,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentData.h"
 #include "platform/engine/World.h"
+#include "platform/scenario/saves/PageExcerpt.h"
 #include "platform/scenario/saves/SaveByteReader.h"
 #include "platform/scenario/saves/SaveByteWriter.h"
 #include "platform/scenario/saves/SaveDataParticipant.h"
+#include "platform/scenario/saves/SavedPlace.h"
 #include "platform/scenario/saves/StageCapture.h"
 
 namespace scenario {
@@ -129,6 +131,8 @@ SaveRecord ScenarioSaves::Capture() const {
     record.rowOffset = place.rowOffset;
     record.sheetHash = place.sheetHash;
     record.params = engine->Params().Write(ParamFile::Default);
+    if (engine->Page().HasText())
+        record.title = PageExcerpt::Of(engine->Page().NameText(), engine->Page().Text());
     for (SaveDataParticipant* participant : GetWorld().FindObjectsOfType<SaveDataParticipant>()) {
         std::string key = participant->SaveDataKey();
         if (!record.participants.emplace(key, participant->WriteSaveData()).second)
@@ -140,11 +144,11 @@ SaveRecord ScenarioSaves::Capture() const {
     return record;
 }
 
-bool ScenarioSaves::SaveSlot(int slot, std::string_view title) {
+bool ScenarioSaves::SaveSlot(int slot, std::string_view title, const SaveThumbnail* thumbnail) {
     if (!manager_) return false;
     SaveRecord record = Capture();
-    record.title = std::string(title);
-    bool written = Written(manager_->WriteSlot(slot, record), "save slot");
+    if (!title.empty()) record.title = std::string(title);
+    bool written = Written(manager_->WriteSlot(slot, record, thumbnail), "save slot");
     WriteSystemData();
     return written;
 }
@@ -187,6 +191,24 @@ bool ScenarioSaves::Load(const SaveRecord& record) {
         ReportError("the save's place is gone: " + error, record.version);
         return false;
     }
+    if (const Sheet* sheet = engine->FindSheet(place.sheet)) {
+        if (SaveRecord::SheetHash(*sheet) != place.sheetHash) {
+            // The player asked for this page: resume at the same label and offset while that
+            // still lands within the label's rows, else say so and change nothing.
+            if (!SavedPlace::FitsEditedSheet(*sheet, place.label, place.rowOffset)) {
+                engine::Log::Error("saves: refused: sheet \"" + place.sheet +
+                                   "\" changed and the save's row " +
+                                   std::to_string(place.rowOffset) + " after label \"" +
+                                   place.label + "\" is no longer there");
+                error_.OnNext(SaveError{std::string(kSaveStoryChanged), "the sheet changed", {}});
+                return false;
+            }
+            engine::Log::Info("saves: sheet \"" + place.sheet +
+                              "\" changed since the save; resuming at the same row of label \"" +
+                              place.label + "\"");
+            place.sheetHash = SaveRecord::SheetHash(*sheet);
+        }
+    }
     // Names the record lacks take their defaults, not the values of the game left behind;
     // a refused record puts the old values back.
     ScenarioParams& params = engine->Params();
@@ -219,7 +241,7 @@ void ScenarioSaves::Close() {
 }
 
 namespace {
-// Version 1 had the text speed and the volumes only; its other settings read as defaults.
+// 1: text speed and the three volumes; 2: and auto delay, skip mode, window opacity.
 constexpr uint32_t kConfigVersion = 2;
 }  // namespace
 
@@ -230,20 +252,22 @@ ConfigSettings ScenarioSaves::Config() const {
     SaveByteReader r(found->second);
     ConfigSettings read;
     const uint32_t version = r.ReadUInt32();
+    auto readFloat = [&r] { return std::bit_cast<float>(r.ReadUInt32()); };
     for (float* f : {&read.textSpeed, &read.bgmVolume, &read.seVolume, &read.voiceVolume})
-        *f = std::bit_cast<float>(r.ReadUInt32());
+        *f = readFloat();
     if (version >= 2) {
-        read.autoPageDelay = std::bit_cast<float>(r.ReadUInt32());
-        read.skipUnread = r.ReadBool();
+        read.autoPageDelay = readFloat();
+        read.skipMode = r.ReadUInt8() == 1 ? SkipMode::All : SkipMode::ReadOnly;
+        read.windowOpacity = readFloat();
     }
     if (version < 1 || version > kConfigVersion || !r.Ok() || !r.AtEnd()) {
         engine::Log::Error("saves: the stored config does not read; using the defaults");
         return config;
     }
     // NaN would survive the clamp: such a value takes its default.
-    for (auto field :
-         {&ConfigSettings::textSpeed, &ConfigSettings::bgmVolume, &ConfigSettings::seVolume,
-          &ConfigSettings::voiceVolume, &ConfigSettings::autoPageDelay})
+    for (auto field : {&ConfigSettings::textSpeed, &ConfigSettings::bgmVolume,
+                       &ConfigSettings::seVolume, &ConfigSettings::voiceVolume,
+                       &ConfigSettings::autoPageDelay, &ConfigSettings::windowOpacity})
         if (std::isnan(read.*field)) read.*field = config.*field;
     return read.Clamped();
 }
@@ -254,7 +278,8 @@ bool ScenarioSaves::SetConfig(const ConfigSettings& config) {
     for (float f : {config.textSpeed, config.bgmVolume, config.seVolume, config.voiceVolume,
                     config.autoPageDelay})
         w.WriteUInt32(std::bit_cast<uint32_t>(f));
-    w.WriteBool(config.skipUnread);
+    w.WriteUInt8(static_cast<uint8_t>(config.skipMode));
+    w.WriteUInt32(std::bit_cast<uint32_t>(config.windowOpacity));
     std::vector<uint8_t>& stored = system_.participants[std::string(kConfigKey)];
     if (stored == w.Bytes()) return true;
     stored = w.Bytes();

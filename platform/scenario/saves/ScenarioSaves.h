@@ -16,13 +16,15 @@
 // puts the stored system parameters into the engine, again after every later Boot. A record
 // that is damaged, from an unknown version, or whose place the sheets no longer have, is
 // refused with the error id "UnsupportedSaveVersion" on OnSaveError, its one argument the
-// record's version (VersionWords), and the game stays as it was. The pause hook (going to the
-// background) writes the system data, and the auto-save when the switch is on. The config
-// screen's settings are kept with the system data too (under the reserved participant key
-// kConfigKey), and so are the engine's read-text marks (kReadTextKey; written with the system
-// data and every kReadTextMarksPerWrite new marks, so a new game keeps them). Not supported:
-// several engines, saving while the engine boots; the database must outlive this component or
-// be let go with Close() first.
+// record's version (VersionWords), and the game stays as it was. A record whose sheet was
+// edited since resumes at its label and row offset while that row is still within the label's
+// rows (SavedPlace), else it is refused with "SaveStoryChanged" and nothing changes. The pause
+// hook (going to the background) writes the system data, and the auto-save when the switch is
+// on. The config screen's settings are kept with the system data too (under the reserved
+// participant key kConfigKey), and so are the engine's read-text marks (kReadTextKey; written
+// with the system data and every kReadTextMarksPerWrite new marks, so a new game keeps them).
+// Not supported: several engines, saving while the engine boots;
+// the database must outlive this component or be let go with Close() first.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +40,7 @@
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/saves/SaveManager.h"
 #include "platform/scenario/saves/SaveRecord.h"
+#include "platform/scenario/saves/SaveThumbnail.h"
 #include "platform/scenario/saves/SystemSaveData.h"
 #include "platform/scenario/sheets/ConfigSettings.h"
 
@@ -65,6 +68,8 @@ public:
     static constexpr std::string_view kSaveFolderInUse = "SaveFolderInUse";
     // The file was damaged: {0} what was recovered, {1} what was lost.
     static constexpr std::string_view kSaveDataRecovered = "SaveDataRecovered";
+    // The save's sheet was edited so that its row is gone: nothing was loaded.
+    static constexpr std::string_view kSaveStoryChanged = "SaveStoryChanged";
 
     ScenarioSaves();
     ~ScenarioSaves() override;
@@ -80,9 +85,12 @@ public:
     // The database the saves are written to; null before Open and after Close.
     engine::Database* Db() const { return manager_ ? db_ : nullptr; }
 
-    // The present state as a save (the auto-save provider).
+    // The present state as a save (the auto-save provider), titled with the page's first
+    // characters.
     SaveRecord Capture() const;
-    bool SaveSlot(int slot, std::string_view title = {});
+    // `title` is what the slot lists, by default the page's first characters (PageExcerpt);
+    // the thumbnail is stored with the record, in its transaction.
+    bool SaveSlot(int slot, std::string_view title = {}, const SaveThumbnail* thumbnail = nullptr);
     bool LoadSlot(int slot);
     bool HasAutoSave();
     // False, and the stored auto-save kept, while the engine is not playing.

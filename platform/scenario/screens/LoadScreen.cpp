@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/engine/Image.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Rx.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
+#include "platform/scenario/screens/SaveSlotRow.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 
 namespace scenario {
@@ -29,15 +29,11 @@ void LoadScreen::OnOpenScreen() {
 }
 
 std::string LoadScreen::RowText(const SaveSlotInfo& slot) const {
-    std::string text = "No." + std::to_string(slot.slot) + "  ";
-    if (slot.status == SaveStatus::Ok) return text + slot.title + "\n" + slot.savedAt.ToString();
     const ScenarioUi* ui = ScenarioUi::Find(GetWorld());
-    LocalizedTexts fallback;
-    const LocalizedTexts& texts = ui ? ui->Texts() : fallback;
-    if (slot.status == SaveStatus::UnsupportedVersion)
-        return text +
-               texts.Format("UnsupportedSaveVersion", {ScenarioSaves::VersionWords(slot.version)});
-    return text + texts.Get("CorruptSaveData");
+    std::string head = slot.slot != kAutoSave ? "No." + std::to_string(slot.slot)
+                       : ui                   ? ui->LocalizeText("AutoSave")
+                                              : LocalizedTexts().Get("AutoSave");
+    return SaveSlotRow::Text(GetWorld(), std::move(head), &slot);
 }
 
 void LoadScreen::Refresh() {
@@ -45,7 +41,15 @@ void LoadScreen::Refresh() {
         if (auto* o = row.Get()) GetWorld().Destroy(*o);
     rows_.clear();
     SaveManager* saves = CurrentSaveManager();
-    slots_ = saves ? saves->ListSlots() : std::vector<SaveSlotInfo>{};
+    slots_.clear();
+    if (saves) {
+        if (std::optional<SaveSlotInfo> autoSave = saves->AutoSaveInfo()) {
+            autoSave->slot = kAutoSave;
+            slots_.push_back(std::move(*autoSave));
+        }
+        for (SaveSlotInfo& slot : saves->ListSlots())
+            if (slot.slot != kAutoSave) slots_.push_back(std::move(slot));
+    }
     if (auto* empty = _textEmpty.Get()) empty->Owner().SetActive(slots_.empty());
 
     engine::SceneObject& list = _list ? *_list.Get() : Owner();
@@ -53,11 +57,12 @@ void LoadScreen::Refresh() {
     const float top = list.Size().y / 2 - _rowHeight / 2;
     for (size_t i = 0; i < slots_.size(); ++i) {
         const SaveSlotInfo& info = slots_[i];
-        engine::SceneObject& row = list.CreateChild("Slot" + std::to_string(info.slot));
-        row.SetLocalPosition({0, top - static_cast<float>(i) * _rowHeight});
-        row.SetSize({width, _rowHeight - 10});
-        row.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.85f});
-        auto& button = row.AddComponent<engine::Button>();
+        std::optional<SaveThumbnail> picture;
+        if (saves && info.slot != kAutoSave) picture = saves->ReadThumbnail(info.slot);
+        engine::Button& button = SaveSlotRow::Build(
+            list, info.slot == kAutoSave ? "AutoSave" : "Slot" + std::to_string(info.slot),
+            {width, _rowHeight - 10}, top - static_cast<float>(i) * _rowHeight, RowText(info),
+            picture);
         button.SetInteractable(info.status == SaveStatus::Ok);
         const int slot = info.slot;
         // Kept by the row's button: rows are rebuilt on every open.
@@ -66,11 +71,7 @@ void LoadScreen::Refresh() {
                 if (auto* screen = self.Get()) screen->Select(slot);
             })
             .AddTo(button);
-        auto& label = row.CreateChild("Text").AddComponent<engine::TextLabel>();
-        label.Owner().SetSize({width - 40, _rowHeight - 20});
-        label.SetColor({0.2f, 0.2f, 0.2f, 1});
-        label.SetText(RowText(info));
-        rows_.emplace_back(row);
+        rows_.emplace_back(button.Owner());
     }
 }
 

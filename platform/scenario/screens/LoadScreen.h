@@ -1,17 +1,24 @@
 #pragma once
-// The engine's load screen: one row per stored save slot (from SaveManager::ListSlots), each
-// a button; choosing a readable slot calls the select callback with its number.
+// The engine's load screen: the auto-save first (as slot kAutoSave), then one row per stored
+// save slot (from SaveManager::ListSlots), each a button with the slot's picture, date and
+// time and page excerpt (SaveSlotRow); choosing a readable one calls the select callback with
+// its number.
 //
 //   load.SetSaveManager(&saves);
-//   load.SetOnSelect([&](int slot) { Resume(saves.ReadSlot(slot)); });
+//   load.SetOnSelect([&](int slot) {
+//       slot == LoadScreen::kAutoSave ? Resume(saves.ReadAutoSave()) :
+//       Resume(saves.ReadSlot(slot));
+//   });
 //   load.Open(&title);                   // lists the slots anew each time it opens
 //
-// Rows are built in code under `_list` as "Slot<n>" (a Button and a TextLabel). A slot that
+// Rows are built in code under `_list` as "AutoSave" and "Slot<n>" (placed in a column of
+// `_rowHeight` pitch; a layout group on `_list`, the stock template's scroll list, places them
+// instead). A slot that
 // cannot be read (damaged, from a newer build) is listed with the reason and cannot be
 // chosen, so a refused record is never handed on. A save manager set directly is held by a
 // handle and lists nothing once it is gone; SetSaves reads through the ScenarioSaves instead
 // and lists nothing once they are closed or gone.
-// Not supported: saving into a slot, deleting, paging through many slots.
+// Not supported: saving into a slot (SaveScreen does), deleting, paging through many slots.
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +36,9 @@ class ScenarioSaves;
 
 class LoadScreen : public ScreenView {
 public:
+    // The auto-save's number in Slots() and the select callback (save slots count from 1).
+    static constexpr int kAutoSave = 0;
+
     void SetSaveManager(engine::Handle<SaveManager> saves) { saves_ = saves; }
     // Reads through the saves' manager at each refresh: none once they are closed or gone.
     void SetSaves(ScenarioSaves* saves);

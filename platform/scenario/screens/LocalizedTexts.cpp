@@ -19,6 +19,14 @@ LocalizedTexts::LocalizedTexts()
           {"Downloading", "ダウンロード中"},
           {"DownloadComplete", "ダウンロードが完了しました"},
           {"NoSaveData", "セーブデータがありません"},
+          {"SaveStoryChanged",
+           "シナリオが更新されたため、このセーブデータの場面はもうありません。"
+           "別のセーブデータを選んでください。"},
+          {"SaveOverwriteConfirm", "No.{0} のセーブデータに上書きしますか？"},
+          {"SaveEmptySlot", "空きスロット"},
+          {"AutoSave", "オートセーブ"},
+          {"SaveDone", "No.{0} にセーブしました"},
+          {"GalleryLocked", "？？？"},
           {"SavingUnavailable",
            "データを保存できませんでした。端末の空き容量を確認してください。"
            "次のセーブでもう一度保存します。"},

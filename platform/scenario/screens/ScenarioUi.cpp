@@ -1,6 +1,8 @@
 #include "platform/scenario/screens/ScenarioUi.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
@@ -75,20 +77,24 @@ void ScenarioUi::LateUpdate() {
     ShowBusy();
 }
 
+template <class T>
+T* ScenarioUi::LoadDialog(const std::string& path, engine::SceneObject& parent) {
+    if (path.empty()) return nullptr;
+    engine::Resources* resources = engine::Resources::Current();
+    auto loaded = resources ? resources->Load(path) : nullptr;
+    if (loaded && loaded->RootHas<T>())
+        return loaded->Instantiate(GetWorld(), &parent).template GetComponent<T>();
+    engine::Log::Error("ScenarioUi: dialog template '" + path + "' has no " +
+                       (std::is_same_v<T, SystemDialog> ? "SystemDialog" : "SystemDialog2Button") +
+                       " at its root; showing the plain dialog");
+    return nullptr;
+}
+
 engine::Handle<SystemDialog> ScenarioUi::OpenDialog1Button(std::string_view text,
                                                            std::string_view buttonText,
                                                            std::function<void()> onClose) {
     engine::SceneObject& parent = UiParent();
-    SystemDialog* dialog = nullptr;
-    if (!_dialogTemplate.empty()) {
-        engine::Resources* resources = engine::Resources::Current();
-        auto loaded = resources ? resources->Load(_dialogTemplate) : nullptr;
-        if (loaded && loaded->RootHas<SystemDialog>())
-            dialog = loaded->Instantiate(GetWorld(), &parent).GetComponent<SystemDialog>();
-        else
-            engine::Log::Error("ScenarioUi: dialog template '" + _dialogTemplate +
-                               "' has no SystemDialog at its root; showing the plain dialog");
-    }
+    SystemDialog* dialog = LoadDialog<SystemDialog>(_dialogTemplate, parent);
     if (!dialog) dialog = &BuildPlainDialog(parent);
     engine::ModalPanel::On(dialog->Owner());
     dialog->Owner().SetAsLastSibling();
@@ -96,8 +102,31 @@ engine::Handle<SystemDialog> ScenarioUi::OpenDialog1Button(std::string_view text
     return engine::Handle<SystemDialog>(dialog);
 }
 
-SystemDialog& ScenarioUi::BuildPlainDialog(engine::SceneObject& parent) {
-    engine::SceneObject& root = parent.CreateChild("SystemDialog1Button");
+engine::Handle<SystemDialog2Button> ScenarioUi::OpenDialog2Button(std::string_view text,
+                                                                  std::string_view yesText,
+                                                                  std::string_view noText,
+                                                                  std::function<void()> onYes,
+                                                                  std::function<void()> onNo) {
+    engine::SceneObject& parent = UiParent();
+    SystemDialog2Button* dialog = LoadDialog<SystemDialog2Button>(_dialog2Template, parent);
+    if (!dialog) dialog = &BuildPlainDialog2(parent);
+    engine::ModalPanel::On(dialog->Owner());
+    dialog->Owner().SetAsLastSibling();
+    dialog->Setup2(text, yesText, noText, std::move(onYes), std::move(onNo));
+    return engine::Handle<SystemDialog2Button>(dialog);
+}
+
+namespace {
+
+struct PlainFrame {
+    engine::SceneObject& root;
+    engine::SceneObject& box;
+    engine::TextLabel& message;
+};
+
+// The shade, the box and the message of a dialog built in code.
+PlainFrame BuildPlainFrame(engine::SceneObject& parent, const char* name) {
+    engine::SceneObject& root = parent.CreateChild(name);
     root.SetSize({750, 1334});
     auto& shade = root.CreateChild("Shade");
     shade.SetSize({750, 1334});
@@ -111,20 +140,54 @@ SystemDialog& ScenarioUi::BuildPlainDialog(engine::SceneObject& parent) {
     auto& messageLabel = message.AddComponent<engine::TextLabel>();
     messageLabel.SetAlignment(engine::TextAlignment::MiddleCenter);
     messageLabel.SetColor({0.2f, 0.2f, 0.2f, 1});
-    auto& buttonObject = box.CreateChild("Button");
-    buttonObject.SetLocalPosition({0, -120});
-    buttonObject.SetSize({280, 80});
-    buttonObject.AddComponent<engine::Image>().SetColor({0.72f, 0.27f, 0.42f, 1});
-    auto& button = buttonObject.AddComponent<engine::Button>();
-    auto& buttonText = buttonObject.CreateChild("Text");
-    buttonText.SetSize({280, 80});
-    auto& buttonLabel = buttonText.AddComponent<engine::TextLabel>();
-    buttonLabel.SetAlignment(engine::TextAlignment::MiddleCenter);
+    return {root, box, messageLabel};
+}
 
-    auto& dialog = root.AddComponent<SystemDialog>();
-    dialog._textMessage = &messageLabel;
-    dialog._textButton = &buttonLabel;
-    dialog._button = &button;
+std::pair<engine::Button*, engine::TextLabel*> BuildPlainButton(engine::SceneObject& box,
+                                                                const char* name, float x,
+                                                                engine::Vec2 size,
+                                                                engine::Color color) {
+    auto& object = box.CreateChild(name);
+    object.SetLocalPosition({x, -120});
+    object.SetSize(size);
+    object.AddComponent<engine::Image>().SetColor(color);
+    auto& button = object.AddComponent<engine::Button>();
+    auto& text = object.CreateChild("Text");
+    text.SetSize(size);
+    auto& label = text.AddComponent<engine::TextLabel>();
+    label.SetAlignment(engine::TextAlignment::MiddleCenter);
+    return {&button, &label};
+}
+
+}  // namespace
+
+SystemDialog2Button& ScenarioUi::BuildPlainDialog2(engine::SceneObject& parent) {
+    PlainFrame frame = BuildPlainFrame(parent, "SystemDialog2Button");
+    auto [no, noLabel] =
+        BuildPlainButton(frame.box, "BtnNo", -135, {240, 80}, {0.9f, 0.9f, 0.92f, 1});
+    auto [yes, yesLabel] =
+        BuildPlainButton(frame.box, "BtnYes", 135, {240, 80}, {0.98f, 0.8f, 0.86f, 1});
+    // Dark text on the light buttons: readable at any font size.
+    noLabel->SetColor({0.2f, 0.2f, 0.2f, 1});
+    yesLabel->SetColor({0.2f, 0.2f, 0.2f, 1});
+
+    auto& dialog = frame.root.AddComponent<SystemDialog2Button>();
+    dialog._textMessage = &frame.message;
+    dialog._textButton = yesLabel;
+    dialog._button = yes;
+    dialog._textButtonNo = noLabel;
+    dialog._buttonNo = no;
+    return dialog;
+}
+
+SystemDialog& ScenarioUi::BuildPlainDialog(engine::SceneObject& parent) {
+    PlainFrame frame = BuildPlainFrame(parent, "SystemDialog1Button");
+    auto [button, buttonLabel] =
+        BuildPlainButton(frame.box, "Button", 0, {280, 80}, {0.72f, 0.27f, 0.42f, 1});
+    auto& dialog = frame.root.AddComponent<SystemDialog>();
+    dialog._textMessage = &frame.message;
+    dialog._textButton = buttonLabel;
+    dialog._button = button;
     return dialog;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/scenario/screens/LocalizedTexts.h"
 #include "platform/scenario/screens/SystemDialog.h"
+#include "platform/scenario/screens/SystemDialog2Button.h"
 
 namespace engine {
 class World;
@@ -57,6 +58,14 @@ public:
                                                    std::string_view buttonText,
                                                    std::function<void()> onClose);
 
+    // Opens the two-button dialog (from `_dialog2Template`, else built in code); the pressed
+    // button's callback runs once, after the press.
+    engine::Handle<SystemDialog2Button> OpenDialog2Button(std::string_view text,
+                                                          std::string_view yesText,
+                                                          std::string_view noText,
+                                                          std::function<void()> onYes,
+                                                          std::function<void()> onNo);
+
     LocalizedTexts& Texts() { return texts_; }
     const LocalizedTexts& Texts() const { return texts_; }
     // Texts().Get(id).
@@ -69,8 +78,9 @@ public:
 
     engine::Handle<engine::SceneObject> _uiParent;
     engine::Handle<engine::SceneObject> _busyIndicator;
-    std::string _dialogTemplate;  // resource path; "" builds the plain dialog
-    bool _headerVisible = true;   // the header switch at start
+    std::string _dialogTemplate;   // resource path; "" builds the plain dialog
+    std::string _dialog2Template;  // the same for the two-button dialog
+    bool _headerVisible = true;    // the header switch at start
 
 protected:
     void Awake() override;
@@ -85,6 +95,9 @@ private:
     void PruneBusy();
     void ShowBusy();
     SystemDialog& BuildPlainDialog(engine::SceneObject& parent);
+    SystemDialog2Button& BuildPlainDialog2(engine::SceneObject& parent);
+    template <class T>
+    T* LoadDialog(const std::string& path, engine::SceneObject& parent);
 
     std::vector<BusyHold> busy_;
     LocalizedTexts texts_;

@@ -259,6 +259,16 @@ GraphicManager::TexturePtr GraphicManager::MissingPicture(const std::string& fil
     return engine::Texture::Create(fileName, kMissingPictureSide, kMissingPictureSide);
 }
 
+void GraphicManager::LoadPicture(const std::string& fileName,
+                                 std::function<void(TexturePtr)> done) {
+    if (auto it = textures_.find(fileName); it != textures_.end())
+        done(it->second);
+    else if (loader_.load && !fileName.empty())
+        loader_.load(fileName, std::move(done));
+    else
+        done(nullptr);
+}
+
 void GraphicManager::ShowPicture(engine::SceneObject& object, const std::string& fileName) {
     engine::Handle<engine::SceneObject> target(object);
     engine::Handle<GraphicManager> self(*this);

@@ -103,6 +103,9 @@ public:
         loader_ = std::move(loader);
         preloaded_.clear();
     }
+    // The picture as the story would draw it (a given texture, else through the loader);
+    // `done` gets null when there is none. The gallery shows its stills this way.
+    void LoadPicture(const std::string& fileName, std::function<void(TexturePtr)> done);
     // A picture known without loading (generated art, headless runs).
     void SetTexture(const std::string& fileName, TexturePtr texture);
     // Asks for a picture once so that a later Draw does not wait (see the header note).

@@ -6,6 +6,7 @@
 
 #include "game/GameComponents.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -20,10 +21,13 @@
 #include "engine/TempFolder.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineComponents.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentData.h"
+#include "platform/engine/RawImage.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/Subscription.h"
@@ -31,23 +35,27 @@
 #include "platform/scenario/assets/ChapterManager.h"
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioStarter.h"
 #include "platform/scenario/runtime/StoryEndHandler.h"
 #include "platform/scenario/runtime/StoryEntry.h"
-#include "platform/scenario/runtime/ScenarioStarter.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ConfigScreen.h"
 #include "platform/scenario/screens/DownloadScreen.h"
 #include "platform/scenario/screens/GalleryScreen.h"
+#include "platform/scenario/screens/LeftOutOfThumbnail.h"
 #include "platform/scenario/screens/LoadScreen.h"
 #include "platform/scenario/screens/MainGameScreen.h"
+#include "platform/scenario/screens/SaveScreen.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "platform/scenario/screens/SystemDialog.h"
+#include "platform/scenario/screens/SystemDialog2Button.h"
 #include "platform/scenario/screens/TitleScreen.h"
 #include "platform/scenario/sheets/Manifest.h"
 #include "platform/scenario/stage/GraphicManager.h"
 #include "platform/scenario/stage/RecordingSoundPlayer.h"
 #include "platform/scenario/stage/SoundManager.h"
+#include "platform/services/SceneCapture.h"
 
 namespace {
 
@@ -182,12 +190,12 @@ TEST_F(EngineWiring, TheBundledDataBootsThroughTheSceneWithTheStockScreensWired)
     }
 
     // The gallery reads what the saves mark as seen.
-    ASSERT_TRUE(engine->Saves()->MarkEventSeen("ev_sakura"));
+    ASSERT_TRUE(engine->Saves()->MarkEventSeen("EvCafeDusk"));
     ASSERT_TRUE(Title()->_btnGallery->Press());
     host_->Step();
     auto* gallery = Screen<GalleryScreen>("GalleryScreen");
     ASSERT_TRUE(gallery->IsOpen());
-    EXPECT_EQ(gallery->Items(), (std::vector<GalleryItem>{{"ev_sakura", true}}));
+    EXPECT_EQ(gallery->Items(), (std::vector<GalleryItem>{{"EvCafeDusk", true}}));
 }
 
 TEST_F(EngineWiring, ALoadScreenChoiceLoadsTheSlotAndOpensTheMainGame) {
@@ -424,6 +432,177 @@ TEST_F(EngineWiring, ConfigChangesReachTheTextSpeedAndVolumesAndSurviveARestart)
     EXPECT_EQ(config->Settings().textSpeed, 80);
     EXPECT_EQ(config->Settings().bgmVolume, 0.25f);
     EXPECT_EQ(config->_sliderBgm->Value(), 0.25f) << "the stored settings reach the sliders";
+}
+
+// A capture that hands out one flat picture and remembers what it was told to leave out.
+class FlatCapture final : public services::SceneCapture {
+public:
+    std::optional<services::CapturedPicture> Capture(
+        engine::World&, int width, int height,
+        std::span<const engine::SceneObject* const> leftOut) override {
+        this->leftOut.assign(leftOut.begin(), leftOut.end());
+        ++captures;
+        return services::CapturedPicture{
+            width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, shade)};
+    }
+    std::vector<const engine::SceneObject*> leftOut;
+    int captures = 0;
+    uint8_t shade = 90;
+};
+
+TEST_F(EngineWiring, TheSaveScreenSavesWithThePictureAndAsksBeforeOverwriting) {
+    FlatCapture capture;
+    engine::Installed<services::SceneCapture> installed(host_->GetWorld(), capture);
+    StartToSecondPage();
+    auto& menu = MainGame()->Owner().CreateChild("QuickMenu");
+    menu.AddComponent<LeftOutOfThumbnail>();
+    auto* save = Screen<SaveScreen>("SaveScreen");
+    ASSERT_TRUE(save);
+    save->Open(MainGame());
+    host_->Step();
+    ASSERT_EQ(capture.captures, 1);
+    EXPECT_NE(std::find(capture.leftOut.begin(), capture.leftOut.end(), &menu),
+              capture.leftOut.end());
+    EXPECT_NE(std::find(capture.leftOut.begin(), capture.leftOut.end(), &save->Owner()),
+              capture.leftOut.end());
+
+    // The slots are a scroll list taller than its viewport.
+    auto* scroll = save->_list->GetComponentInParent<engine::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->Content().Get(), save->_list.Get());
+    EXPECT_GT(save->_list->Size().y, scroll->Viewport()->Size().y);
+
+    ScenarioSaves& saves = *engine->Saves();
+    engine::SceneObject* row = save->_list->Find("Slot2");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Find("Text")->GetComponent<engine::TextLabel>()->Text(), "No.2  空きスロット");
+    ASSERT_TRUE(row->GetComponent<engine::Button>()->Press());
+    host_->Step();
+    EXPECT_TRUE(Dialogs().empty()) << "an empty slot is saved without asking";
+    auto listed = saves.Manager()->ListSlots();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].slot, 2);
+    EXPECT_EQ(listed[0].title, "あかり「おはよう！　今日から同じクラス…")
+        << "the page's first words";
+    ASSERT_TRUE(saves.Manager()->ReadThumbnail(2));
+    EXPECT_EQ(saves.Manager()->ReadThumbnail(2)->Width(), SaveScreen::kThumbnailWidth);
+    EXPECT_EQ(saves.Manager()->ReadThumbnail(2)->Rgb().front(), 90);
+    const ScenarioPlace first = engine->CurrentPlace();
+
+    // Later in the story, slot 2 again: only a yes overwrites it.
+    save->Back();
+    Tap();
+    ASSERT_EQ(LastText(), kThird);
+    capture.shade = 200;
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        save->Open(MainGame());
+        host_->Step();
+        EXPECT_FALSE(save->Choose(2));
+        std::vector<SystemDialog*> dialogs = Dialogs();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0]->Message(), "No.2 のセーブデータに上書きしますか？");
+        auto* asked = dynamic_cast<SystemDialog2Button*>(dialogs[0]);
+        ASSERT_TRUE(asked);
+        ASSERT_TRUE(yes ? asked->GetButton()->Press() : asked->GetButtonNo()->Press());
+        host_->Step();
+        EXPECT_TRUE(Dialogs().empty());
+        auto stored = saves.Manager()->ReadSlot(2);
+        ASSERT_TRUE(stored.Ok());
+        const bool overwritten = stored.value->rowOffset != first.rowOffset;
+        EXPECT_EQ(overwritten, yes);
+        EXPECT_EQ(saves.Manager()->ReadThumbnail(2)->Rgb().front(), yes ? 200 : 90);
+        save->Back();
+    }
+
+    // From the title, the load screen lists the slot with its picture and loads it.
+    MainGame()->Close();
+    Title()->Open();
+    ASSERT_TRUE(Title()->_btnLoad->Press());
+    host_->Step();
+    auto* load = Screen<LoadScreen>("LoadScreen");
+    engine::SceneObject* loadRow = load->_list->Find("Slot2");
+    ASSERT_TRUE(loadRow);
+    auto* thumb = loadRow->Find("Thumb")->GetComponent<engine::RawImage>();
+    ASSERT_TRUE(thumb->GetTexture());
+    EXPECT_EQ(thumb->GetTexture()->Width(), SaveScreen::kThumbnailWidth);
+    ASSERT_TRUE(loadRow->GetComponent<engine::Button>()->Press());
+    host_->Step();
+    EXPECT_TRUE(MainGame()->IsOpen());
+    host_->Step();
+    EXPECT_EQ(LastText(), kThird);
+}
+
+// Without a capture service (a host that draws nothing) the slot is saved without a picture
+// and nobody is told anything is wrong.
+TEST_F(EngineWiring, WithoutACaptureTheSlotIsSavedWithoutAPicture) {
+    StartToSecondPage();
+    auto* save = Screen<SaveScreen>("SaveScreen");
+    save->Open(MainGame());
+    host_->Step();
+    engine::LogCapture log;
+    ASSERT_TRUE(save->Choose(3));
+    EXPECT_TRUE(engine->Saves()->Manager()->ReadSlot(3).Ok());
+    EXPECT_FALSE(engine->Saves()->Manager()->ReadThumbnail(3));
+    EXPECT_EQ(log.ErrorCount(), 0u);
+    EXPECT_TRUE(Dialogs().empty());
+}
+
+// The load screen offers the auto-save first, and choosing it continues from there.
+TEST_F(EngineWiring, TheLoadScreenListsTheAutoSave) {
+    StartToSecondPage();
+    ASSERT_TRUE(engine->Saves()->RefreshAutoSave());
+    const ScenarioPlace place = engine->CurrentPlace();
+    Tap();
+    MainGame()->Close();
+    Title()->Open();
+    ASSERT_TRUE(Title()->_btnLoad->Press());
+    host_->Step();
+    auto* load = Screen<LoadScreen>("LoadScreen");
+    ASSERT_FALSE(load->Slots().empty());
+    EXPECT_EQ(load->Slots().front().slot, LoadScreen::kAutoSave);
+    EXPECT_EQ(load->RowText(load->Slots().front()).rfind("オートセーブ", 0), 0u);
+    ASSERT_TRUE(load->Select(LoadScreen::kAutoSave));
+    EXPECT_TRUE(MainGame()->IsOpen());
+    EXPECT_EQ(engine->CurrentPlace(), place);
+}
+
+TEST_F(EngineWiring, TheNewSettingsReachTheEngineAndTheWindowAndSurviveARestart) {
+    auto* config = Screen<ConfigScreen>("ConfigScreen");
+    ASSERT_TRUE(Title()->_btnConfig->Press());
+    host_->Step();
+    config->_sliderAutoSpeed->SetValue(4.0f);
+    config->_sliderWindowOpacity->SetValue(0.5f);
+    ASSERT_TRUE(config->_btnSkipAll->Press());
+    host_->Step();
+    auto window = [&] {
+        return MainGame()->_messageWindow->GetComponent<engine::Image>()->GetColor().a;
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(engine->AutoPageDelay(), 4.0);
+        EXPECT_EQ(window(), 0.5f);
+        EXPECT_EQ(engine->Saves()->Config().skipMode, SkipMode::All);
+    };
+    check("changed");
+    Restart();
+    check("after a restart");
+    EXPECT_EQ(Screen<ConfigScreen>("ConfigScreen")->_sliderAutoSpeed->Value(), 4.0f);
+}
+
+// The sample line types at the text speed and starts again at once when the speed changes.
+TEST_F(EngineWiring, TheTextSpeedSampleTypesAtTheChosenSpeed) {
+    auto* config = Screen<ConfigScreen>("ConfigScreen");
+    ASSERT_TRUE(Title()->_btnConfig->Press());
+    host_->Step();
+    config->_sliderTextSpeed->SetValue(10);
+    host_->Step(33);  // a little over half a second: 5 characters
+    const std::string shown = config->_textSample->Text();
+    EXPECT_EQ(shown, "文字の速さ");
+    config->_sliderTextSpeed->SetValue(120);
+    EXPECT_EQ(config->_textSample->Text(), "");
+    host_->Step(60);
+    EXPECT_EQ(config->_textSample->Text(), config->_sampleText) << "complete within a second";
 }
 
 TEST_F(EngineWiring, ANewDatabaseLetsGoOfTheOldOneAndTheNextBootUsesIt) {

@@ -100,6 +100,50 @@ TEST_F(SaveManagerTest, SlotsListInOrderAndAWriteReplacesTheSlot) {
     EXPECT_EQ(saves_->ReadSlot(2).value->label, "*Day12");
 }
 
+// A slot's picture lives and goes with its record: replaced, dropped by a write without one,
+// deleted with the slot, and a row whose bytes do not fit its size reads as no picture.
+TEST_F(SaveManagerTest, ASlotKeepsItsThumbnailWithItsRecordOnly) {
+    auto picture = [](uint8_t shade) {
+        std::vector<uint8_t> rgba(4 * 6 * 4, shade);
+        return *SaveThumbnail::FromRgba(4, 6, rgba);
+    };
+    const SaveThumbnail first = picture(10), second = picture(20), third = picture(30);
+    ASSERT_TRUE(saves_->WriteSlot(2, Record("二", 2), &first));
+    ASSERT_TRUE(saves_->WriteSlot(3, Record("三", 3), &third));
+    ASSERT_TRUE(saves_->WriteSlot(2, Record("二の二", 12), &second));
+    Open();
+    ASSERT_TRUE(saves_->ReadThumbnail(2));
+    EXPECT_EQ(*saves_->ReadThumbnail(2), second);
+    EXPECT_EQ(saves_->ReadThumbnail(2)->Rgb().size(), 4u * 6u * 3u) << "stored without alpha";
+    EXPECT_EQ(*saves_->ReadThumbnail(3), third);
+    EXPECT_FALSE(saves_->ReadThumbnail(1));
+
+    ASSERT_TRUE(saves_->WriteSlot(2, Record("二の三", 13)));
+    EXPECT_FALSE(saves_->ReadThumbnail(2)) << "the old picture would show another scene";
+    ASSERT_TRUE(saves_->DeleteSlot(3));
+    EXPECT_FALSE(saves_->ReadThumbnail(3));
+
+    ASSERT_TRUE(saves_->WriteSlot(4, Record("四", 4), &first));
+    engine::Statement spoil =
+        db_->Prepare("UPDATE save_thumbnails SET width = 1000 WHERE kind = 'slot' AND slot = 4");
+    ASSERT_TRUE(spoil.Run());
+    engine::LogCapture log;
+    EXPECT_FALSE(saves_->ReadThumbnail(4));
+    EXPECT_EQ(log.ErrorCount(), 1u);
+    EXPECT_TRUE(saves_->ReadSlot(4).Ok()) << "the record itself still loads";
+}
+
+TEST_F(SaveManagerTest, TheAutoSaveIsDescribedLikeASlot) {
+    EXPECT_FALSE(saves_->AutoSaveInfo());
+    ASSERT_TRUE(saves_->WriteAutoSave(Record("オート", 3)));
+    auto info = saves_->AutoSaveInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->status, SaveStatus::Ok);
+    EXPECT_EQ(info->title, "オート");
+    EXPECT_EQ(info->savedAt, engine::DateTime::FromParts(2026, 12, 3, 21, 30, 0));
+    EXPECT_TRUE(saves_->ListSlots().empty()) << "the auto-save is not a numbered slot";
+}
+
 TEST_F(SaveManagerTest, RefreshTakesThePresentStateFromTheProvider) {
     {
         engine::LogCapture log;
@@ -189,8 +233,9 @@ TEST(SaveManagerSchemaTest, ADatabaseFromANewerBuildTurnsSavingOff) {
         engine::Database db(dir / "novel.db");
         SaveManager saves(db);
         ASSERT_TRUE(saves.WriteSlot(1, Record("一", 1)));
-        // A newer build added a step.
-        ASSERT_TRUE(db.Migrate("saves", {"SELECT 1", "CREATE TABLE save_future (x INTEGER)"}));
+        // A newer build added a step to the ones this build knows.
+        ASSERT_TRUE(
+            db.Migrate("saves", {"SELECT 1", "SELECT 1", "CREATE TABLE save_future (x INTEGER)"}));
     }
     engine::LogCapture log;
     engine::Database db(dir / "novel.db");

@@ -8,6 +8,7 @@
 
 #include "scenario/StoredSaveRecords.h"
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -224,6 +225,76 @@ TEST_F(ScenarioSavesTest, SavedChoiceIsOfferedWhole) {
     EXPECT_EQ(engine->Selections().Choices(), choices);
 }
 
+// A sheet edited after the save: the load goes to the same label and row while that row is
+// still the label's, else the player is told and nothing changes.
+TEST_F(ScenarioSavesTest, EditedSheetResumesAtTheSameRowOrRefuses) {
+    struct Case {
+        const char* name;
+        std::string inserted;  // a row put right below "*Start"
+        bool loads;
+        std::string shown;  // the page after the load
+    };
+    const std::vector<Case> cases = {
+        {"a row added in the scene", ",,,,,,,新しい一行。,,\n", true, kSecond},
+        {"a label added in the scene", "*Inserted,,,,,,,,,\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Data());
+        fs::copy(fs::path(NOVEL_SOURCE_DIR) / "data", Data(), fs::copy_options::recursive);
+        ASSERT_TRUE(engine->BootFromFolder(Data()));
+        PlayToSecondPage();
+        ASSERT_TRUE(saves->SaveSlot(2));
+        EditSheet("sheets/Prologue.csv",
+                  [&](std::string s) { return s.replace(s.find("// プロローグ"), 0, c.inserted); });
+        ASSERT_TRUE(engine->BootFromFolder(Data()));
+        ASSERT_TRUE(engine->StartNewGame());
+        host_->Step();
+        const ScenarioPlace before = engine->CurrentPlace();
+        texts.clear();
+        errors.clear();
+        log.Clear();
+
+        EXPECT_EQ(saves->LoadSlot(2), c.loads);
+        if (c.loads) {
+            EXPECT_TRUE(errors.empty());
+            EXPECT_TRUE(log.Contains("resuming at the same row of label \"Start\""));
+            EXPECT_EQ(ShownAfterStep(), c.shown);
+        } else {
+            EXPECT_EQ(errors, std::vector<std::string>{"SaveStoryChanged"});
+            EXPECT_EQ(engine->CurrentPlace(), before);
+            host_->Step();
+            EXPECT_TRUE(texts.empty()) << "the page is not shown again";
+        }
+    }
+}
+
+// Settings stored by a build before auto speed, skip mode and window opacity still read, the
+// new ones at their defaults; the full set survives a restart.
+TEST_F(ScenarioSavesTest, ConfigReadsTheOlderRecordAndKeepsEverySetting) {
+    std::vector<uint8_t> older = {1, 0, 0, 0};  // version 1: text speed and the three volumes
+    for (float f : {60.0f, 0.5f, 0.25f, 0.75f})
+        for (int i = 0; i < 4; ++i)
+            older.push_back(static_cast<uint8_t>(std::bit_cast<uint32_t>(f) >> (8 * i)));
+    scenario::SystemSaveData system = saves->System();
+    system.participants[std::string(ScenarioSaves::kConfigKey)] = older;
+    ASSERT_TRUE(saves->Manager()->WriteSystemData(system));
+    Restart();
+    scenario::ConfigSettings expected;
+    expected.textSpeed = 60;
+    expected.bgmVolume = 0.5f;
+    expected.seVolume = 0.25f;
+    expected.voiceVolume = 0.75f;
+    EXPECT_EQ(saves->Config(), expected);
+
+    expected.autoPageDelay = 4.5f;
+    expected.skipMode = scenario::SkipMode::All;
+    expected.windowOpacity = 0.5f;
+    ASSERT_TRUE(saves->SetConfig(expected));
+    Restart();
+    EXPECT_EQ(saves->Config(), expected);
+}
+
 // The pictures as a save keeps them: everything but the fade under way.
 std::vector<std::string> Pictures(const scenario::GraphicManager& graphics) {
     std::vector<std::string> out;
@@ -348,19 +419,6 @@ TEST_F(ScenarioSavesTest, AStageSavedBeforeTheSettingsChangedFollowsTheirRows) {
               (std::vector<std::string>{"Bg/BG Texture/Bg/Library.png",
                                         "Chara/べるな Texture/Character/Velna/Smile.png",
                                         "Sprite/Stamp Texture/Character/Velna/EyeClose.png"}));
-}
-
-TEST_F(ScenarioSavesTest, EditedSheetResumesAtTheLabelWithALogLine) {
-    PlayToSecondPage();
-    ASSERT_TRUE(saves->SaveSlot(2));
-    EditSheet("sheets/Prologue.csv", [](std::string s) {
-        return s.replace(s.find("// プロローグ"), 0, ",,,,,,,新しい一行。,,\n");
-    });
-    ASSERT_TRUE(engine->BootFromFolder(Data()));
-    log.Clear();
-    ASSERT_TRUE(saves->LoadSlot(2));
-    EXPECT_TRUE(log.Contains("sheet \"Prologue\" changed since the save was made"));
-    EXPECT_EQ(ShownAfterStep(), "新しい一行。");
 }
 
 // A refused record changes nothing: not the parameters, the page, nor the participants.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineComponents.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RawImage.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/rx/Rx.h"
@@ -315,6 +317,67 @@ TEST_F(ScenarioScreensTest, GalleryLocksPicturesNotSeen) {
     gallery.Open();
     EXPECT_TRUE(gallery.Items().empty());
     EXPECT_TRUE(gallery._textEmpty->Owner().ActiveSelf());
+}
+
+// Stills keep their own aspect in the grid and full screen; a tap on the full-screen view
+// closes it. A picture that arrives after its cell was rebuilt is dropped.
+TEST_F(ScenarioScreensTest, GalleryStillsKeepTheirAspectAndOpenFullScreen) {
+    test::TempFolder dir;
+    engine::Database db(dir / "novel.db");
+    SaveManager saves(db);
+    SystemSaveData system;
+    system.MarkSeen("EvPortrait");
+    system.MarkSeen("EvWide");
+    system.MarkSeen("EvLate");
+    ASSERT_TRUE(saves.WriteSystemData(system));
+    const auto portrait = engine::Texture::Create("portrait", 750, 1334);
+    const auto wide = engine::Texture::Create("wide", 1600, 900);
+    std::vector<std::function<void(GalleryScreen::TexturePtr)>> late;
+
+    auto& gallery = Screen<GalleryScreen>("GalleryScreen");
+    gallery._eventPictures = {"EvPortrait", "EvWide", "EvLate", "EvLocked"};
+    gallery.SetSaveManager(&saves);
+    gallery.SetPictureSource([&](const std::string& label, auto done) {
+        if (label == "EvPortrait") done(portrait);
+        if (label == "EvWide") done(wide);
+        if (label == "EvLate") late.push_back(std::move(done));
+    });
+    gallery.Open();
+    engine::SceneObject& list = *gallery._list;
+    auto stillSize = [](engine::SceneObject& cell) { return cell.Find("Still")->Size(); };
+    const engine::Vec2 cell = list.Child(0).Size();
+    EXPECT_LT(cell.x, cell.y) << "cells are portrait, like the screen";
+    const engine::Vec2 p = stillSize(list.Child(0));
+    const engine::Vec2 w = stillSize(list.Child(1));
+    EXPECT_NEAR(p.y / p.x, 1334.0f / 750.0f, 0.01f);
+    EXPECT_NEAR(w.y / w.x, 900.0f / 1600.0f, 0.01f);
+    EXPECT_LE(p.x, cell.x + 0.01f);
+    EXPECT_LE(p.y, cell.y + 0.01f);
+    EXPECT_FLOAT_EQ(w.x, cell.x) << "a wide still fills the width";
+    EXPECT_FALSE(list.Child(3).Find("Still"));
+    EXPECT_EQ(list.Child(3).Find("Locked")->GetComponent<engine::TextLabel>()->Text(), "？？？");
+
+    ASSERT_TRUE(list.Child(0).GetComponent<engine::Button>()->Press());
+    ASSERT_TRUE(gallery.IsViewing());
+    EXPECT_EQ(gallery.Viewing(), "EvPortrait");
+    engine::SceneObject& viewer = *gallery.Owner().Find("Viewer");
+    const engine::Vec2 full = viewer.Find("Still")->Size();
+    EXPECT_NEAR(full.y / full.x, 1334.0f / 750.0f, 0.01f);
+    EXPECT_FLOAT_EQ(full.y, viewer.Size().y);
+    EXPECT_EQ(viewer.Find("Still")->GetComponent<engine::RawImage>()->GetTexture(), portrait);
+    ASSERT_TRUE(viewer.GetComponent<engine::Button>()->Press());
+    EXPECT_FALSE(gallery.IsViewing());
+    EXPECT_FALSE(viewer.ActiveSelf());
+
+    // The late still's cell is rebuilt before its picture comes: the old cell stays dark.
+    ASSERT_EQ(late.size(), 1u);
+    gallery.Open();
+    host_.Step();
+    late.front()(wide);
+    ASSERT_EQ(late.size(), 2u);
+    late.back()(portrait);
+    EXPECT_EQ(gallery._list->Child(2).Find("Still")->GetComponent<engine::RawImage>()->GetTexture(),
+              portrait);
 }
 
 TEST_F(ScenarioScreensTest, TheWaitScreenClosesAfterTheOpeningCallAndRunsOnlyTheLastListeners) {
