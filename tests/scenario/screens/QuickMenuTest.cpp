@@ -111,6 +111,8 @@ TEST_F(QuickMenuTest, AScreenOpenedOverTheGameHoldsTheStoryUntilItsBackButton) {
     EXPECT_EQ(Page(), "二");
 
     // A screen the scene does not have: nothing happens and the story goes on.
+    ASSERT_NE(screens_->Find("SaveScreen"), nullptr);
+    host_.GetWorld().DestroyImmediate(screens_->Find("SaveScreen")->Owner());
     ASSERT_TRUE(quick_->_btnSave->Press());
     host_.Step();
     EXPECT_FALSE(story_->IsSuspended());
