@@ -6,14 +6,15 @@
 //
 //   header._textMoney = moneyLabel;            // the scene sets these
 //   header._spriteWeeks = {sun, mon, thu, wed, tue, fri, sat};   // in StringWeeks' order
-//   Header::SpriteWeek("TUE");                 // the fifth picture
+//   header.SpriteWeek("TUE");                  // the fifth picture
 //
 // It subscribes to GameManager's four properties when it starts, for its whole life, and to the
-// ScenarioUi header switch as soon as it exists (the switch turns its object on and off; the
-// "ShowHeader" command does the same directly). A balance over the cap is written back to
-// "Money" only while the bar is shown: a balance that went over it while the bar was hidden is
-// corrected when the bar shows again. Values the manager holds before its first poll (-1 and
-// the empty weekday) change nothing on the bar.
+// ScenarioUi header switch when it is created (the switch turns its object on and off; the
+// "ShowHeader" command does the same directly), so the bar must be laid out active and the
+// ScenarioUi be there by then: a UI root made later is not heard. A balance over the cap is written
+// back to "Money" only while the bar is shown: a balance that went over it while the bar was hidden
+// is corrected when the bar shows again. Values the manager holds before its first poll (-1 and the
+// empty weekday) change nothing on the bar.
 // `_drawnAbove` names the sibling the bar is drawn just above (the main game screen), so the
 // screens opened over the game cover it and the story does not.
 // Not supported: more than one header per scene (each caps on its own, harmlessly).
