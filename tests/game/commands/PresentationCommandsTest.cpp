@@ -266,6 +266,22 @@ TEST_F(PresentationCommandsTest, ShowResultLoadingHoldsUntilTheStateHasPlayedOnc
     EXPECT_TRUE(result->ActiveSelf()) << "the result panel is left shown";
 }
 
+// The first look is at the end of the row's own frame, before the Animator (which updated
+// ahead of the story in that frame) has taken the trigger: a state already played out there
+// lets the story go on in the next frame.
+TEST_F(PresentationCommandsTest, ShowResultLoadingLooksFirstAtTheStateOfTheRowsOwnFrame) {
+    result->SetActive(true);
+    result->GetComponent<engine::Animator>()->SetTrigger("Show");
+    host.Step(40);  // "Show" (0.5 s) has played out
+    ASSERT_EQ(StateOf(*result), "Show");
+    Play({{"ShowResultLoading", "Other"}});
+    host.Step();
+    EXPECT_FALSE(WentOn());
+    host.Step();
+    EXPECT_TRUE(WentOn());
+    EXPECT_EQ(StateOf(*result), "Other") << "the trigger was still taken";
+}
+
 TEST_F(PresentationCommandsTest, ShowAnimationPlaysACopyWaitsForItAndRemovesIt0_1sAfter) {
     Play({{"ShowAnimation", "Blink"}});
     host.Step();
