@@ -11,7 +11,7 @@ void AnimationWait::UntilFirstPlayEnds(scenario::ScenarioEngine& engine,
     rx::EveryEndOfFrame()
         .Where([animator](int64_t) {
             const engine::Animator* playing = animator.Get();
-            return !playing || !playing->HasController() ||
+            return !playing || !playing->HasController() || !playing->IsActiveAndEnabled() ||
                    playing->GetCurrentStateInfo(0).normalizedTime > 1.0f;
         })
         .First()

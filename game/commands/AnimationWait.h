@@ -6,8 +6,8 @@
 //   AnimationWait::UntilFirstPlayEnds(engine, animator, [ticket] { ticket.EndWait(); });
 //
 // The checks live in the scenario engine's bag: they end with it, not with the object that
-// is animated. An animator that is gone (its object destroyed) counts as played, so the story
-// never waits for something that can no longer end.
+// is animated. An animator that is gone (its object destroyed) or stopped (hidden, disabled)
+// counts as played, so the story never waits for something that can no longer end.
 #include <functional>
 
 #include "platform/engine/Animator.h"

@@ -332,6 +332,25 @@ TEST_F(PresentationCommandsTest, ShowAnimationWithNothingToPlayGoesOnAtOnceAndNa
     }
 }
 
+// Hidden or destroyed halfway, an animation can no longer end: the story does not wait for it.
+TEST_F(PresentationCommandsTest, AnAnimationStoppedHalfwayLetsTheStoryGoOn) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        Play({{"ShowAnimation", "Blink"}});
+        host.Step(5);
+        ASSERT_EQ(ChildNames(*animationParent).size(), 1u);
+        engine::SceneObject& copy = *animationParent->Children().front();
+        if (destroy)
+            host.GetWorld().Destroy(copy);
+        else
+            copy.SetActive(false);
+        host.Step(2);
+        EXPECT_TRUE(WentOn());
+        for (const auto& child : animationParent->Children()) host.GetWorld().Destroy(*child);
+        host.Step();
+    }
+}
+
 TEST_F(PresentationCommandsTest, BackgroundAnimationsReplaceEachOtherAndGoByName) {
     Play({{"ShowAnimationBg", "Still"},
           {"Wait", "0.1"},
