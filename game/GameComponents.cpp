@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/characters/SimpleCharacterComponents.h"
 #include "game/commands/CommandComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/dialogs/DialogComponents.h"
@@ -16,6 +17,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterDialogComponents(registry);
     RegisterSocialComponents(registry);
     RegisterHeaderComponents(registry);
+    RegisterSimpleCharacterComponents(registry);
 }
 
 }  // namespace Scripts

@@ -1,8 +1,10 @@
 #include "game/commands/CommandComponents.h"
 
 #include "game/commands/CustomCommandManager.h"
+#include "game/commands/LoadingPanel.h"
 #include "game/core/FirebaseManager.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 
 namespace Scripts {
 
@@ -18,6 +20,15 @@ void RegisterCommandComponents(engine::ComponentRegistry& registry) {
         .Field("_systemUi", &CustomCommandManager::_systemUi);
     registry.Register<FirebaseManager>("FirebaseManager")
         .Field("_tokenEventName", &FirebaseManager::_tokenEventName);
+    using ADV::LoadingPanel;
+    registry.Register<LoadingPanel>("LoadingPanel")
+        .Field("engine", &LoadingPanel::engine)
+        .Field("_tipsFrame", &LoadingPanel::_tipsFrame)
+        .Field("_textTipsTitle", &LoadingPanel::_textTipsTitle)
+        .Field("_textTipsValue", &LoadingPanel::_textTipsValue)
+        .Field("_imageTips", &LoadingPanel::_imageTips)
+        .Field("_downloadFrame", &LoadingPanel::_downloadFrame)
+        .Field("_loadingSlider", &LoadingPanel::_loadingSlider);
 }
 
 }  // namespace Scripts

@@ -4,8 +4,16 @@
 #include <unordered_map>
 
 #include "game/commands/CustomCommandCheckStamina.h"
+#include "game/commands/CustomCommandSelectionReset.h"
+#include "game/commands/CustomCommandShowAnimation.h"
+#include "game/commands/CustomCommandShowAnimationBg.h"
+#include "game/commands/CustomCommandShowAnimationBgOff.h"
+#include "game/commands/CustomCommandShowHeader.h"
 #include "game/commands/CustomCommandShowInterstitial.h"
+#include "game/commands/CustomCommandShowLoading.h"
+#include "game/commands/CustomCommandShowResultLoading.h"
 #include "game/commands/CustomCommandShowRewardVideo.h"
+#include "game/commands/CustomCommandShowSelection.h"
 #include "game/commands/CustomCommandTimeStamp.h"
 #include "game/commands/CustomCommandTodayTimeStamped.h"
 #include "platform/engine/World.h"
@@ -26,6 +34,14 @@ std::unique_ptr<scenario::ScenarioCommand> FromRow(const scenario::CommandRow& r
     return std::make_unique<T>(row);
 }
 
+// Built with the scene object the registry holds for it, fixed when the row is parsed.
+template <typename T, engine::Handle<engine::SceneObject> CustomCommandManager::*Reference>
+std::unique_ptr<scenario::ScenarioCommand> WithReference(const scenario::CommandRow& row,
+                                                         const scenario::SettingSheets&,
+                                                         CustomCommandManager& manager) {
+    return std::make_unique<T>(row, manager.*Reference);
+}
+
 struct GameCommand {
     scenario::CommandRegistration registration;
     Builder build = nullptr;  // null: not built yet
@@ -40,17 +56,22 @@ using M = CustomCommandManager;
 // One line per command, in the order of its kind (0 to 15).
 constexpr std::array<GameCommand, M::CommandCount> kCommands = {{
     {{M::CommandVelnaText}},
-    {{M::CommandSelectionReset}},
-    {{M::CommandShowHeader}},
-    {{M::CommandShowLoading}},
-    {{M::CommandShowSelection}},
-    {{M::CommandShowResultLoading}},
+    {{M::CommandSelectionReset}, &FromRow<CustomCommandSelectionReset>},
+    {{M::CommandShowHeader}, &WithReference<CustomCommandShowHeader, &M::_header>},
+    {HoldsForTrigger(M::CommandShowLoading),
+     &WithReference<CustomCommandShowLoading, &M::_loading>},
+    {{M::CommandShowSelection}, &WithReference<CustomCommandShowSelection, &M::_selection>},
+    {HoldsForTrigger(M::CommandShowResultLoading),
+     &WithReference<CustomCommandShowResultLoading, &M::_resultLoading>},
     {{M::CommandShowDialog}},
     {HoldsForTrigger(M::CommandShowRewardVideo), &FromRow<CustomCommandShowRewardVideo>},
     {HoldsForTrigger(M::CommandShowInterstitial), &FromRow<CustomCommandShowInterstitial>},
-    {{M::CommandShowAnimation}},
-    {{M::CommandShowAnimationBg}},
-    {{M::CommandShowAnimationBgOff}},
+    {HoldsForTrigger(M::CommandShowAnimation),
+     &WithReference<CustomCommandShowAnimation, &M::_animationParent>},
+    {{M::CommandShowAnimationBg},
+     &WithReference<CustomCommandShowAnimationBg, &M::_animationBgParent>},
+    {{M::CommandShowAnimationBgOff},
+     &WithReference<CustomCommandShowAnimationBgOff, &M::_animationBgParent>},
     {{M::CommandTimeStamp}, &FromRow<CustomCommandTimeStamp>},
     {{M::CommandTodayTimeStamped}, &FromRow<CustomCommandTodayTimeStamped>},
     {{M::CommandAvatarUpdate}},

@@ -152,14 +152,15 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder) 
     engine::VirtualHost host;
     engine::World& world = host.GetWorld();
     const Manifest* manifest = data.GetManifest();
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    engine::RegisterEngineComponents(registry);
+    RegisterScenarioComponents(registry);
+    if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
+    // Kept for the commands' checks too: some name templates of the folder.
+    engine::Resources resources(data.TemplatesFolder(), world);
     {
         // The start scene is read as the game reads it: with every component type the
         // platform knows and the templates folder for the objects it copies in.
-        engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-        engine::RegisterEngineComponents(registry);
-        RegisterScenarioComponents(registry);
-        if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
-        engine::Resources resources(data.TemplatesFolder(), world);
         // Scene problems are lint findings too; keep them off the console twice.
         engine::LogCapture capture;
         if (manifest && !manifest->startScene.empty())

@@ -8,8 +8,16 @@
 #include <vector>
 
 #include "game/commands/CustomCommandCheckStamina.h"
+#include "game/commands/CustomCommandSelectionReset.h"
+#include "game/commands/CustomCommandShowAnimation.h"
+#include "game/commands/CustomCommandShowAnimationBg.h"
+#include "game/commands/CustomCommandShowAnimationBgOff.h"
+#include "game/commands/CustomCommandShowHeader.h"
 #include "game/commands/CustomCommandShowInterstitial.h"
+#include "game/commands/CustomCommandShowLoading.h"
+#include "game/commands/CustomCommandShowResultLoading.h"
 #include "game/commands/CustomCommandShowRewardVideo.h"
+#include "game/commands/CustomCommandShowSelection.h"
 #include "game/commands/CustomCommandTimeStamp.h"
 #include "game/commands/CustomCommandTodayTimeStamped.h"
 #include "platform/engine/Log.h"
@@ -41,6 +49,14 @@ enum class Built {
     CheckStamina,
     ShowRewardVideo,
     ShowInterstitial,
+    SelectionReset,
+    ShowHeader,
+    ShowLoading,
+    ShowSelection,
+    ShowResultLoading,
+    ShowAnimation,
+    ShowAnimationBg,
+    ShowAnimationBgOff,
     Untouched
 };
 
@@ -53,6 +69,18 @@ Built KindOfBuilt(const ScenarioCommand* command, const ScenarioCommand* before)
         return Built::ShowRewardVideo;
     if (dynamic_cast<const ADV::CustomCommandShowInterstitial*>(command))
         return Built::ShowInterstitial;
+    if (dynamic_cast<const ADV::CustomCommandSelectionReset*>(command))
+        return Built::SelectionReset;
+    if (dynamic_cast<const ADV::CustomCommandShowHeader*>(command)) return Built::ShowHeader;
+    if (dynamic_cast<const ADV::CustomCommandShowLoading*>(command)) return Built::ShowLoading;
+    if (dynamic_cast<const ADV::CustomCommandShowSelection*>(command)) return Built::ShowSelection;
+    if (dynamic_cast<const ADV::CustomCommandShowResultLoading*>(command))
+        return Built::ShowResultLoading;
+    if (dynamic_cast<const ADV::CustomCommandShowAnimation*>(command)) return Built::ShowAnimation;
+    if (dynamic_cast<const ADV::CustomCommandShowAnimationBg*>(command))
+        return Built::ShowAnimationBg;
+    if (dynamic_cast<const ADV::CustomCommandShowAnimationBgOff*>(command))
+        return Built::ShowAnimationBgOff;
     EXPECT_EQ(command, before) << "the factory replaced the command with one of another class";
     return Built::Untouched;
 }
@@ -111,6 +139,14 @@ TEST_F(CustomCommandManagerTest, BuildsTheCommandsThatExistAndLeavesEveryOtherNa
         {"CheckStamina", Built::CheckStamina},
         {"ShowRewardVideo", Built::ShowRewardVideo},
         {"ShowInterstitial", Built::ShowInterstitial},
+        {"SelectionReset", Built::SelectionReset},
+        {"ShowHeader", Built::ShowHeader},
+        {"ShowLoading", Built::ShowLoading},
+        {"ShowSelection", Built::ShowSelection},
+        {"ShowResultLoading", Built::ShowResultLoading},
+        {"ShowAnimation", Built::ShowAnimation},
+        {"ShowAnimationBg", Built::ShowAnimationBg},
+        {"ShowAnimationBgOff", Built::ShowAnimationBgOff},
         {"timestamp", Built::Untouched},
         {"TodayTimeStamped ", Built::Untouched},
         {"Dance", Built::Untouched},
@@ -146,6 +182,7 @@ TEST_F(CustomCommandManagerTest, OverridesEarlierFactoriesOnlyForItsOwnNames) {
                                              {"TimeStamp", "Stamp"},
                                              {"TodayTimeStamped", "Stamp", "*Yes", "*No"},
                                              {"ShowHeader", "true"},
+                                             {"AvatarUpdate"},
                                              {"Dance"},
                                              {"timestamp"},
                                              {"*No"}});
@@ -158,14 +195,16 @@ TEST_F(CustomCommandManagerTest, OverridesEarlierFactoriesOnlyForItsOwnNames) {
         std::string kind = dynamic_cast<const ADV::CustomCommandTimeStamp*>(c) ? "TimeStamp"
                            : dynamic_cast<const ADV::CustomCommandTodayTimeStamped*>(c)
                                ? "TodayTimeStamped"
-                           : dynamic_cast<const Earlier*>(c) ? "Earlier"
-                                                             : "other";
+                           : dynamic_cast<const ADV::CustomCommandShowHeader*>(c) ? "ShowHeader"
+                           : dynamic_cast<const Earlier*>(c)                      ? "Earlier"
+                                                                                  : "other";
         built.emplace_back(std::string(command->Row().Command()), kind);
     }
     EXPECT_EQ(built, (std::vector<std::pair<std::string, std::string>>{
                          {"TimeStamp", "TimeStamp"},
                          {"TodayTimeStamped", "TodayTimeStamped"},
-                         {"ShowHeader", "Earlier"},  // not built yet: the earlier one stays
+                         {"ShowHeader", "ShowHeader"},
+                         {"AvatarUpdate", "Earlier"},  // not built yet: the earlier one stays
                          {"Dance", "Earlier"},
                          {"timestamp", "Earlier"},
                      }));
@@ -176,6 +215,14 @@ TEST_F(CustomCommandManagerTest, TheCommandsThatHoldTheStoryAreFollowedByTheWait
                                              {"CheckStamina", "2", "", "*E"},
                                              {"ShowRewardVideo", "Gacha", "*E", "*E"},
                                              {"ShowInterstitial", "Gacha"},
+                                             {"ShowLoading"},
+                                             {"ShowResultLoading"},
+                                             {"ShowAnimation", "Burst"},
+                                             {"ShowHeader"},
+                                             {"ShowSelection"},
+                                             {"SelectionReset"},
+                                             {"ShowAnimationBg", "Petals"},
+                                             {"ShowAnimationBgOff", "Petals"},
                                              {"TimeStamp", "Stamp"},
                                              {"TodayTimeStamped", "Stamp", "*E", "*E"}});
     std::vector<std::string> built;
@@ -183,9 +230,13 @@ TEST_F(CustomCommandManagerTest, TheCommandsThatHoldTheStoryAreFollowedByTheWait
         built.push_back(dynamic_cast<const scenario::CommandWaitCustom*>(command.get())
                             ? "wait"
                             : std::string(command->Row().Command()));
-    EXPECT_EQ(built, (std::vector<std::string>{"CheckStamina", "wait", "ShowRewardVideo", "wait",
-                                               "ShowInterstitial", "wait", "TimeStamp",
-                                               "TodayTimeStamped", ""}));
+    EXPECT_EQ(built,
+              (std::vector<std::string>{
+                  "CheckStamina",       "wait",          "ShowRewardVideo",  "wait",
+                  "ShowInterstitial",   "wait",          "ShowLoading",      "wait",
+                  "ShowResultLoading",  "wait",          "ShowAnimation",    "wait",
+                  "ShowHeader",         "ShowSelection", "SelectionReset",   "ShowAnimationBg",
+                  "ShowAnimationBgOff", "TimeStamp",     "TodayTimeStamped", ""}));
 }
 
 TEST_F(CustomCommandManagerTest, BootAppendsTheFactoryOnceAndItLeavesWithTheRegistry) {
@@ -215,12 +266,9 @@ TEST_F(CustomCommandManagerTest, SystemUiIsFoundInTheSceneWhenUnsetAndKeptWhenSe
 
 TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUnknown) {
     const std::vector<test::StoryRow> rows = {
-        {"ShowHeader", "true"},
-        {"ShowDialog", "CoinEmpty"},
-        {"checkstamina"},
-        {"TimeStamp", "Day"},
-        {"Dance"},
-        {"CheckStamina", "2", "", "*Nowhere"},
+        {"AvatarUpdate"}, {"ShowDialog", "CoinEmpty"},
+        {"checkstamina"}, {"TimeStamp", "Day"},
+        {"Dance"},        {"CheckStamina", "2", "", "*Nowhere"},
     };
     auto lint = [&](bool withRegistry) {
         engine::VirtualHost host;
@@ -234,7 +282,7 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
         return scenario::Lint::CheckEngine(engine);
     };
     EXPECT_EQ(lint(true), (std::vector<std::string>{
-                              "sheets/story.csv:2: command 'ShowHeader' is not built yet",
+                              "sheets/story.csv:2: command 'AvatarUpdate' is not built yet",
                               "sheets/story.csv:3: command 'ShowDialog' is not built yet",
                               "sheets/story.csv:4: unknown command 'checkstamina'",
                               "sheets/story.csv:6: unknown command 'Dance'",
@@ -243,7 +291,7 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
                           }));
     // The reservation ends with the registry: a World without one knows none of the names.
     EXPECT_EQ(lint(false), (std::vector<std::string>{
-                               "sheets/story.csv:2: unknown command 'ShowHeader'",
+                               "sheets/story.csv:2: unknown command 'AvatarUpdate'",
                                "sheets/story.csv:3: unknown command 'ShowDialog'",
                                "sheets/story.csv:4: unknown command 'checkstamina'",
                                "sheets/story.csv:5: unknown command 'TimeStamp'",

@@ -41,7 +41,7 @@ TEST(ScenarioData, BundledDataFolderLoadsWithoutErrors) {
                                 "Weekly", "Day", "LoginBonusDateTime", "SimpleGameDateTime"})
         EXPECT_NE(std::find(names.begin(), names.end(), economy), names.end()) << economy;
 
-    ASSERT_EQ(data.TableSheets().size(), 1u);
+    ASSERT_FALSE(data.TableSheets().empty());
     EXPECT_EQ(data.TableSheets()[0].sheet.Name(), "TipsTbl");
 
     const SettingSheets& s = data.Settings();

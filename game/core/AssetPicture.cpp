@@ -1,0 +1,28 @@
+#include "game/core/AssetPicture.h"
+
+#include "game/core/AssetLocation.h"
+#include "platform/scenario/assets/AssetFileManager.h"
+
+namespace Scripts {
+
+std::string AssetPicture::FullPath(std::string_view assetRoot,
+                                   std::initializer_list<std::string_view> pieces) {
+    std::string path(assetRoot);
+    for (std::string_view piece : pieces) path = AssetLocation::Join({path, piece});
+    const size_t slash = path.rfind('/');
+    const std::string_view last =
+        std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (!last.empty() && last.find('.') == std::string_view::npos) path += ".png";
+    return path;
+}
+
+bool AssetPicture::Load(scenario::AssetFileManager* files, const std::string& fullPath,
+                        OnTexture onTexture) {
+    if (!files) return false;
+    files->Load(files->File(fullPath), [onTexture = std::move(onTexture)](scenario::AssetFile& f) {
+        if (f.Texture()) onTexture(f.Texture());
+    });
+    return true;
+}
+
+}  // namespace Scripts
