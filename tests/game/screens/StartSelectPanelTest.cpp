@@ -17,6 +17,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/stage/RecordingSoundPlayer.h"
 #include "platform/scenario/stage/SoundManager.h"
 
@@ -121,6 +122,24 @@ TEST_F(StartSelectPanelSession, ThePanelTakesTheDialogAfterASecondAndTheCoinSoun
     PressNo();
     EXPECT_EQ(params.GetInt("Money"), StartSelectPanel::LoginBonusMax);
     EXPECT_EQ(Effects(), (std::vector<std::string>{"chime", "coin"}));
+}
+
+TEST_F(StartSelectPanelSession, TheTitleHidesTheHeaderAndTheStartSelectionShowsIt) {
+    scenario::ScenarioUi* ui = session_.Ui();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(title_->IsOpen()) << "the starter opens the game's title, not the stock one";
+    EXPECT_FALSE(ui->IsHeaderVisible());
+    ASSERT_TRUE(engine_->Params().SetString("LoginBonusDateTime", engine::Time::Now().ToString()));
+    title_->OnTapSelect();
+    auto* panel = title_->startSelectPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_TRUE(ui->IsHeaderVisible());
+    // A new player has no auto-save to go on from.
+    EXPECT_FALSE(panel->_btnContinue->Interactable());
+    ASSERT_TRUE(panel->_btnBack->Press());
+    EXPECT_TRUE(title_->IsOpen());
+    EXPECT_FALSE(ui->IsHeaderVisible());
 }
 
 }  // namespace
