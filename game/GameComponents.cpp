@@ -5,6 +5,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/dialogs/DialogComponents.h"
 #include "game/screens/HeaderComponents.h"
+#include "game/screens/ScreenComponents.h"
 #include "game/social/SocialComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -18,6 +19,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterSocialComponents(registry);
     RegisterHeaderComponents(registry);
     RegisterSimpleCharacterComponents(registry);
+    RegisterScreenComponents(registry);
 }
 
 }  // namespace Scripts

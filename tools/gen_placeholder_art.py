@@ -13,7 +13,7 @@ Writes, below the data folder:
   templates/Textures/Ui/*.png                 title backdrop, buttons (normal, pressed),
                                               message window, name box, dialog boxes,
                                               input box, coin and star icons
-  sounds/*.wav                                two short effects and a music loop
+  sounds/*.wav                                three short effects and a music loop
 
 The output is the same byte for byte on every run (fixed seeds, no time stamps), so the
 committed files only change when this script does. --check rewrites nothing and exits 1
@@ -678,7 +678,14 @@ def morning_loop():
     return out
 
 
-SOUNDS = [("chime", chime), ("footsteps", footsteps), ("morning", morning_loop)]
+def coin_sound():
+    # Two quick rising notes, the coins the login bonus pays.
+    n = int(RATE * 0.3)
+    return [0.35 * (bell(1318.5, i / RATE, 0.08) + bell(1975.5, i / RATE - 0.07, 0.22))
+            for i in range(n)]
+
+
+SOUNDS = [("chime", chime), ("footsteps", footsteps), ("morning", morning_loop), ("coin", coin_sound)]
 
 
 # ---------------------------------------------------------------------------------------------

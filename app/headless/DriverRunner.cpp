@@ -364,12 +364,15 @@ int DriverRunner::RandomWalk(int steps, uint64_t seed, RandomWalkReport* report)
                     choices.push_back(i);
         }
         DriverStepContext context = Context();
-        size_t options = buttons.size() + choices.size();
+        // A tap on the page where no button is: what a reader does most, and one more choice
+        // among the bar's and the header's buttons rather than only when none shows.
+        const bool pageOpen = engine && engine->Page().IsOpen();
+        size_t options = buttons.size() + choices.size() + (pageOpen ? 1 : 0);
         std::string prefix = "walk " + std::to_string(step) + ": ";
-        if (options == 0) {
+        if (options == 0 || (pageOpen && pick(options) == 0)) {
             transcript_->Write(prefix + "touch");
             InputSteps::Touch(context);
-        } else if (size_t chosen = pick(options); chosen < buttons.size()) {
+        } else if (size_t chosen = pick(options - (pageOpen ? 1 : 0)); chosen < buttons.size()) {
             transcript_->Write(prefix + "tap [" + buttons[chosen].label + "] " +
                                buttons[chosen].path);
             if (engine::Button* button = buttons[chosen].button.Get())

@@ -27,7 +27,7 @@ namespace scenario {
 void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
     if (registry.Find("ScreenView")) return;
 
-    registry.Register<ScreenView>("ScreenView");
+    registry.Register<ScreenView>("ScreenView").Field("_isTitle", &ScreenView::_isTitle);
     registry.Register<ScreenManager>("ScreenManager");
     registry.Register<MainGameScreen>("MainGameScreen")
         .Base<ScreenView>()

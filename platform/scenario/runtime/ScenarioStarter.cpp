@@ -117,6 +117,11 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
     ScreenManager* screens = FindScreens();
     target.SetScreens(engine::Handle<ScreenManager>(screens));
     if (!screens) return;
+    for (ScreenView* screen : screens->Screens())
+        if (screen->_isTitle) {
+            title = engine::Handle<ScreenView>(screen);
+            break;
+        }
     MainGameScreen* mainGame = nullptr;
     if (auto games = ScreensOf<MainGameScreen>(*screens); !games.empty()) mainGame = games.front();
     engine::Handle<MainGameScreen> mainHandle(mainGame);

@@ -18,10 +18,11 @@
 // save, load and gallery screens to the saves (choosing a slot or the auto-save loads it and
 // opens the main game), the gallery's stills to the graphic manager's pictures, the title's
 // continue to the auto-save (offered only while one is stored), the config screen to the
-// page's text speed, the auto delay, the skip mode, the sound volumes, the message window's opacity and the
-// stored settings (pushed into the screen first), the download screens to the engine's asset
-// files (whichever it has at the time), and a refused save to the one-button dialog of the
-// ScenarioUi with the localized text of the error's id. When the story ends, the
+// page's text speed, the auto delay, the skip mode, the sound volumes, the message window's opacity
+// and the stored settings (pushed into the screen first), the download screens to the engine's
+// asset files (whichever it has at the time), and a refused save to the one-button dialog of the
+// ScenarioUi with the localized text of the error's id. A screen marked `_isTitle` becomes
+// `title` (a scene that brings its own title sets the stock one aside). When the story ends, the
 // StoryEndHandler components of the scene are told; without one, every screen closes at the
 // end of that frame, the engine clears (pictures and music go) and the title opens.
 // Not supported: booting twice (a second folder is refused with an error line).

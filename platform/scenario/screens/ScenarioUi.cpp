@@ -23,6 +23,10 @@ engine::SceneObject& ScenarioUi::UiParent() const {
 }
 
 void ScenarioUi::Awake() {
+    // Screens a scene adds under the root come after the template's own children: the pop-up
+    // parent and the busy indicator go back over them.
+    for (const auto& top : {_uiParent, _busyIndicator})
+        if (engine::SceneObject* o = top.Get(); o && o->Parent() == &Owner()) o->SetAsLastSibling();
     header_.SetValue(_headerVisible);
     ShowBusy();
 }

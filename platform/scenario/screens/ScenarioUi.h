@@ -14,6 +14,7 @@
 // cannot leave the indicator on for good. The dialog comes from the template named by
 // `_dialogTemplate` (a SystemDialog at its root) under the UI parent; without a template, or
 // when it does not load, a plain dialog is built in code so the player can always answer.
+// The UI parent and the busy indicator stay over the screens a scene adds under the root.
 // Not supported: more than one busy indicator, dialog queues (dialogs simply stack).
 #include <cstdint>
 #include <functional>

@@ -23,6 +23,13 @@ public:
     // The screen named `name` (see ScreenView::ScreenName) in the subtree, open or not.
     ScreenView* Find(std::string_view name) const;
     std::vector<ScreenView*> Screens() const;
+    // The first screen of type T in the subtree, open or not; null when there is none.
+    template <class T>
+    T* First() const {
+        for (ScreenView* screen : Screens())
+            if (auto* t = dynamic_cast<T*>(screen)) return t;
+        return nullptr;
+    }
     // The screen opened last that is still open, or null.
     ScreenView* Current() const;
 

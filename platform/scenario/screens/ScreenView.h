@@ -13,6 +13,8 @@
 // opener reads as none and Back() then only closes.
 // A screen object left inactive in a template has not run Awake or Start yet: subclasses
 // therefore bind what they need when they open, not only when they start.
+// A screen whose `_isTitle` is set (a game's own title added to the scene) is the title the
+// starter opens at boot and after the story ends, in the place of the stock one.
 // Not supported: transitions (fades, slides); more than one opener per screen.
 #include <string>
 
@@ -42,6 +44,8 @@ public:
 
     rx::Observable<ScreenView*> OnOpen() const { return opened_.AsObservable(); }
     rx::Observable<ScreenView*> OnClose() const { return closed_.AsObservable(); }
+
+    bool _isTitle = false;
 
 protected:
     // Run after the object is shown / hidden, before the streams publish.

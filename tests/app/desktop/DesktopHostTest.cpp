@@ -258,6 +258,28 @@ SDL_Event Button(Uint32 type, engine::Vec2 at) {
     return e;
 }
 
+// The way from the title into the story, pressed one button after the other as each becomes
+// reachable: the title's スタート, the first-login offer's Close (within its first second, so
+// nothing is paid), the start selection's はじめから.
+struct IntoTheStory {
+    std::vector<std::string> labels{"スタート", "Close", "はじめから"};
+    size_t next = 0;
+    int pressedAt = -100;
+
+    bool Done() const { return next == labels.size(); }
+    // The centre of the next button, when it is reachable and the last press has settled.
+    std::optional<engine::Vec2> Next(engine::World& world, int frame) {
+        if (Done() || frame - pressedAt < 6) return std::nullopt;
+        for (const auto& b : engine::PointerDispatcher::InteractableButtons(world))
+            if (b.label == labels[next] && b.reachable) {
+                pressedAt = frame;
+                ++next;
+                return b.center;
+            }
+        return std::nullopt;
+    }
+};
+
 // The one window of the process (tests open one at a time).
 SDL_Window* TheWindow() {
     for (Uint32 id = 1; id < 1000; ++id)
@@ -266,32 +288,32 @@ SDL_Window* TheWindow() {
 }
 
 TEST_F(DesktopOnXvfb, AClickInAResizedWindowStartsTheStoryAndItsSoundGoesToTheMixer) {
-    const std::string start = "はじめから";
     app::DesktopOptions desktop;
-    desktop.frames = 60;
-    bool clicked = false, playingBefore = true, playingAfter = false;
+    desktop.frames = 120;
+    bool clicked = true, playingBefore = true, playingAfter = false;
     bool mixerWired = false, musicPlays = false;
+    IntoTheStory walk;
     engine::Vec2 at;
+    int upAt = -1;
     desktop.afterFrame = [&](engine::World& world, int frame, int width, int height) {
         auto* story = world.FindObjectOfType<scenario::ScenarioEngine>();
-        // Wider than the picture: the click has to find it between the letterbox bars.
+        // Wider than the picture: the clicks have to find the buttons between the letterbox bars.
         if (frame == 3) SDL_SetWindowSize(TheWindow(), 900, 700);
-        if (frame == 10) {
-            playingBefore = story && story->IsPlaying();
-            engine::Camera* camera = engine::Camera::Main(world);
-            for (const auto& b : engine::PointerDispatcher::InteractableButtons(world)) {
-                if (b.label != start || !b.reachable || !camera) continue;
+        if (frame == 10) playingBefore = story && story->IsPlaying();
+        engine::Camera* camera = engine::Camera::Main(world);
+        if (frame >= 10 && camera)
+            if (std::optional<engine::Vec2> center = walk.Next(world, frame)) {
                 // Where the picture shows the button, from the window's own size (Xvfb has
                 // no high-DPI scaling: window points are drawable pixels).
                 engine::Vec2 ref = camera->ReferenceSize();
                 float scale = std::min(width / ref.x, height / ref.y);
-                engine::Vec2 rel = b.center - camera->Owner().WorldPosition();
+                engine::Vec2 rel = *center - camera->Owner().WorldPosition();
                 at = {width / 2.0f + rel.x * scale, height / 2.0f - rel.y * scale};
                 SDL_Event down = Button(SDL_MOUSEBUTTONDOWN, at);
-                clicked = SDL_PushEvent(&down) == 1 && width == 900 && height == 700;
+                clicked = clicked && SDL_PushEvent(&down) == 1 && width == 900 && height == 700;
+                upAt = frame + 2;
             }
-        }
-        if (frame == 12) {
+        if (frame == upAt) {
             SDL_Event up = Button(SDL_MOUSEBUTTONUP, at);
             SDL_PushEvent(&up);
         }
@@ -308,8 +330,8 @@ TEST_F(DesktopOnXvfb, AClickInAResizedWindowStartsTheStoryAndItsSoundGoesToTheMi
         }
     };
     ASSERT_EQ(app::DesktopHost::Run(game, desktop), 0);
-    ASSERT_TRUE(clicked) << "no reachable " << start
-                         << " button on the title of a 900 × 700 window";
+    ASSERT_TRUE(clicked && walk.Done())
+        << "pressed " << walk.next << " of the buttons into the story in a 900 × 700 window";
     EXPECT_FALSE(playingBefore) << "the story played before the click";
     EXPECT_TRUE(playingAfter) << "the click at " << at.x << "," << at.y << " did not start it";
     EXPECT_TRUE(mixerWired) << "the sound manager does not play through the mixer";
@@ -322,11 +344,12 @@ TEST_F(DesktopOnXvfb, KeysClicksAndTheWheelReachTheStoryAndTheQuickMenu) {
     test::SyntheticX11Input x;
     ASSERT_TRUE(x.Ready()) << "the display has no XTEST extension";
     app::DesktopOptions desktop;
-    desktop.frames = 200;
+    desktop.frames = 230;
     int wx = 0, wy = 0;
     std::string firstPage, laterPage;
     bool started = false, hidden = false, shownAgain = false, logOpen = false, logClosed = false;
     bool controlHeld = false, controlLetGo = false;
+    IntoTheStory walk;
     // Where the picture shows a world point, in root-window pixels.
     auto toRoot = [&](engine::World& world, engine::Vec2 at, int width, int height) {
         engine::Camera* camera = engine::Camera::Main(world);
@@ -341,16 +364,14 @@ TEST_F(DesktopOnXvfb, KeysClicksAndTheWheelReachTheStoryAndTheQuickMenu) {
         auto* log = world.FindObjectOfType<scenario::BacklogScreen>(true);
         if (!story || !quick || !log || !engine::Camera::Main(world)) return;
         SDL_GetWindowPosition(TheWindow(), &wx, &wy);
+        if (frame >= 10 && frame < 70)
+            if (std::optional<engine::Vec2> center = walk.Next(world, frame)) {
+                engine::Vec2 at = toRoot(world, *center, width, height);
+                x.MoveTo(static_cast<int>(at.x), static_cast<int>(at.y));
+                x.Click(1);
+            }
         switch (frame) {
-            case 10:
-                for (const auto& b : engine::PointerDispatcher::InteractableButtons(world))
-                    if (b.label == "はじめから" && b.reachable) {
-                        engine::Vec2 at = toRoot(world, b.center, width, height);
-                        x.MoveTo(static_cast<int>(at.x), static_cast<int>(at.y));
-                        x.Click(1);
-                    }
-                break;
-            case 40: {
+            case 70: {
                 started = story->IsPlaying();
                 firstPage = story->Page().Text();
                 // Over the stage, where no button is: the keys go to the window under it.
@@ -359,34 +380,34 @@ TEST_F(DesktopOnXvfb, KeysClicksAndTheWheelReachTheStoryAndTheQuickMenu) {
                 x.Key("Return");  // the page shown whole, if it was still coming
                 break;
             }
-            case 50:
+            case 80:
                 x.Key("space");  // the next page
                 break;
-            case 70:
+            case 100:
                 laterPage = story->Page().Text();
                 x.Click(3);
                 break;
-            case 80:
+            case 110:
                 hidden = quick->IsWindowHidden();
                 x.Click(1);
                 break;
-            case 90:
+            case 120:
                 shownAgain = !quick->IsWindowHidden() && story->Page().Text() == laterPage;
                 x.Click(4);  // the wheel turned up
                 break;
-            case 100:
+            case 130:
                 logOpen = log->IsOpen();
                 x.Key("Escape");
                 break;
-            case 110:
+            case 140:
                 logClosed = !log->IsOpen();
                 x.KeyDown("Control_L", true);
                 break;
-            case 120:
+            case 150:
                 controlHeld = world.GetInput().KeyHeld(engine::Key::Control);
                 x.KeyDown("Control_L", false);
                 break;
-            case 130:
+            case 160:
                 controlLetGo = !world.GetInput().KeyHeld(engine::Key::Control);
                 break;
             default:
@@ -394,7 +415,8 @@ TEST_F(DesktopOnXvfb, KeysClicksAndTheWheelReachTheStoryAndTheQuickMenu) {
         }
     };
     ASSERT_EQ(app::DesktopHost::Run(game, desktop), 0);
-    ASSERT_TRUE(started) << "the click on はじめから did not start the story";
+    ASSERT_TRUE(started) << "the clicks from the title (" << walk.next
+                         << " of 3 made) did not start the story";
     EXPECT_NE(laterPage, firstPage) << "Enter and Space did not turn the page";
     EXPECT_FALSE(laterPage.empty());
     EXPECT_TRUE(hidden) << "the right button did not hide the window";

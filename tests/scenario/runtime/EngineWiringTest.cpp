@@ -3,6 +3,7 @@
 // folder, with every save in a temp folder. Restarting builds a new World on the same save
 // folder.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/GameComponents.h"
 
@@ -77,6 +78,7 @@ protected:
         if (!engine::ComponentRegistry::Global().Find("ScenarioEngine"))
             ScenarioEngine::RegisterType(engine::ComponentRegistry::Global());
         fs::copy(fs::path(NOVEL_SOURCE_DIR) / "data", Data(), fs::copy_options::recursive);
+        KeepOnlyTheStockScreens();
         engine::PersistentData::SetPath(temp_ / "save");
         Restart();
     }
@@ -86,6 +88,22 @@ protected:
     }
 
     fs::path Data() const { return temp_ / "data"; }
+
+    // The scene adds the game's own title and start selection under the ScenarioUi; these
+    // tests are about the stock screens' wiring, so the copy leaves the game's screens out
+    // (the header bar and the menu stay: the scene's references point at them).
+    void KeepOnlyTheStockScreens() {
+        const fs::path scene = Data() / "scenes/Main.json";
+        nlohmann::json json = nlohmann::json::parse(std::ifstream(scene));
+        for (nlohmann::json& object : json["objects"]) {
+            if (object.value("name", "") != "ScenarioUi" || !object.contains("children")) continue;
+            nlohmann::json kept = nlohmann::json::array();
+            for (const nlohmann::json& child : object["children"])
+                if (!child.value("template", "").starts_with("Screens/")) kept.push_back(child);
+            object["children"] = kept;
+        }
+        std::ofstream(scene) << json.dump(2);
+    }
 
     void Shutdown() {
         subscriptions_.clear();

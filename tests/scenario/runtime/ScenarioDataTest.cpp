@@ -25,7 +25,7 @@ TEST(ScenarioData, BundledDataFolderLoadsWithoutErrors) {
     EXPECT_EQ(data.Errors(), std::vector<std::string>{});
     ASSERT_NE(data.GetManifest(), nullptr);
 
-    ASSERT_EQ(data.ScenarioSheets().size(), 2u);
+    ASSERT_EQ(data.ScenarioSheets().size(), 3u);
     EXPECT_EQ(data.ScenarioSheets()[0].Name(), "Prologue");
     EXPECT_EQ(data.ScenarioSheets()[0].File(), "sheets/Prologue.csv");
     EXPECT_EQ(data.ScenarioSheets()[0].Header(),

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scenario/StoredSaveRecords.h"
 
 #include <algorithm>
