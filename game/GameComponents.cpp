@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/characters/CharacterComponents.h"
 #include "game/commands/CommandComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/dialogs/DialogComponents.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCommandComponents(registry);
     RegisterDialogComponents(registry);
     RegisterSocialComponents(registry);
+    RegisterCharacterComponents(registry);
 }
 
 }  // namespace Scripts

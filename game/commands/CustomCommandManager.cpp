@@ -3,11 +3,13 @@
 #include <array>
 #include <unordered_map>
 
+#include "game/commands/CustomCommandAvatarUpdate.h"
 #include "game/commands/CustomCommandCheckStamina.h"
 #include "game/commands/CustomCommandShowInterstitial.h"
 #include "game/commands/CustomCommandShowRewardVideo.h"
 #include "game/commands/CustomCommandTimeStamp.h"
 #include "game/commands/CustomCommandTodayTimeStamped.h"
+#include "game/commands/CustomCommandVelnaText.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/commands/CommandParser.h"
 
@@ -26,6 +28,13 @@ std::unique_ptr<scenario::ScenarioCommand> FromRow(const scenario::CommandRow& r
     return std::make_unique<T>(row);
 }
 
+template <typename T>
+std::unique_ptr<scenario::ScenarioCommand> FromRowAndSettings(
+    const scenario::CommandRow& row, const scenario::SettingSheets& dataManager,
+    CustomCommandManager&) {
+    return std::make_unique<T>(row, dataManager);
+}
+
 struct GameCommand {
     scenario::CommandRegistration registration;
     Builder build = nullptr;  // null: not built yet
@@ -39,7 +48,7 @@ using M = CustomCommandManager;
 
 // One line per command, in the order of its kind (0 to 15).
 constexpr std::array<GameCommand, M::CommandCount> kCommands = {{
-    {{M::CommandVelnaText}},
+    {{M::CommandVelnaText}, &FromRowAndSettings<CustomCommandVelnaText>},
     {{M::CommandSelectionReset}},
     {{M::CommandShowHeader}},
     {{M::CommandShowLoading}},
@@ -53,7 +62,7 @@ constexpr std::array<GameCommand, M::CommandCount> kCommands = {{
     {{M::CommandShowAnimationBgOff}},
     {{M::CommandTimeStamp}, &FromRow<CustomCommandTimeStamp>},
     {{M::CommandTodayTimeStamped}, &FromRow<CustomCommandTodayTimeStamped>},
-    {{M::CommandAvatarUpdate}},
+    {{M::CommandAvatarUpdate}, &FromRow<CustomCommandAvatarUpdate>},
     {HoldsForTrigger(M::CommandCheckStamina), &FromRow<CustomCommandCheckStamina>},
 }};
 

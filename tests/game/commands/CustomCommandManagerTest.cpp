@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "game/commands/CustomCommandAvatarUpdate.h"
 #include "game/commands/CustomCommandCheckStamina.h"
 #include "game/commands/CustomCommandShowInterstitial.h"
 #include "game/commands/CustomCommandShowRewardVideo.h"
 #include "game/commands/CustomCommandTimeStamp.h"
 #include "game/commands/CustomCommandTodayTimeStamped.h"
+#include "game/commands/CustomCommandVelnaText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/commands/CommandParser.h"
@@ -41,6 +43,8 @@ enum class Built {
     CheckStamina,
     ShowRewardVideo,
     ShowInterstitial,
+    VelnaText,
+    AvatarUpdate,
     Untouched
 };
 
@@ -53,6 +57,8 @@ Built KindOfBuilt(const ScenarioCommand* command, const ScenarioCommand* before)
         return Built::ShowRewardVideo;
     if (dynamic_cast<const ADV::CustomCommandShowInterstitial*>(command))
         return Built::ShowInterstitial;
+    if (dynamic_cast<const ADV::CustomCommandVelnaText*>(command)) return Built::VelnaText;
+    if (dynamic_cast<const ADV::CustomCommandAvatarUpdate*>(command)) return Built::AvatarUpdate;
     EXPECT_EQ(command, before) << "the factory replaced the command with one of another class";
     return Built::Untouched;
 }
@@ -111,6 +117,8 @@ TEST_F(CustomCommandManagerTest, BuildsTheCommandsThatExistAndLeavesEveryOtherNa
         {"CheckStamina", Built::CheckStamina},
         {"ShowRewardVideo", Built::ShowRewardVideo},
         {"ShowInterstitial", Built::ShowInterstitial},
+        {"VelnaText", Built::VelnaText},
+        {"AvatarUpdate", Built::AvatarUpdate},
         {"timestamp", Built::Untouched},
         {"TodayTimeStamped ", Built::Untouched},
         {"Dance", Built::Untouched},

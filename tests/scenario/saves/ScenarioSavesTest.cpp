@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scenario/StoredSaveRecords.h"
 
 #include <bit>
@@ -158,13 +160,18 @@ TEST_F(ScenarioSavesTest, DataPathFieldBootsAtStart) {
 
 // Broken files are reported as "file:line: message" and what loaded still plays.
 TEST_F(ScenarioSavesTest, FolderErrorsAreLoggedAndTheRestBoots) {
-    EditSheet("sheets/Param.csv", [](std::string s) { return s + "Broken,Integer,x,Default\n"; });
+    int brokenLine = 0;  // the row appended after the sheet's own
+    EditSheet("sheets/Param.csv", [&](std::string s) {
+        brokenLine = static_cast<int>(std::count(s.begin(), s.end(), '\n')) + 1;
+        return s + "Broken,Integer,x,Default\n";
+    });
     EditSheet("sheets/Day1.csv", [](std::string s) { return s + "NoSuchCommand,,,,,,,,,\n"; });
     log.Clear();
     ASSERT_TRUE(engine->BootFromFolder(Data()));
     std::vector<std::string> bootErrors = engine->BootErrors();
     ASSERT_EQ(bootErrors.size(), 2u);
-    EXPECT_EQ(bootErrors[0].rfind("sheets/Param.csv:13: ", 0), 0u) << bootErrors[0];
+    EXPECT_EQ(bootErrors[0].rfind("sheets/Param.csv:" + std::to_string(brokenLine) + ": ", 0), 0u)
+        << bootErrors[0];
     EXPECT_EQ(bootErrors[1].rfind("sheets/Day1.csv:", 0), 0u) << bootErrors[1];
     EXPECT_EQ(log.Errors(), bootErrors);
     EXPECT_TRUE(engine->Params().Has("Money"));
