@@ -92,7 +92,17 @@ void BM_IdleFrame(benchmark::State& state) {
     engine::VirtualHost host;
     auto& engine = host.GetWorld().CreateObject("Engine").AddComponent<scenario::ScenarioEngine>();
     engine.Boot({}, scenario::ScenarioParams(), scenario::SettingSheets());
-    if (state.range(0) != 0) {
+    if (state.range(0) == 1) {
+        // The lip sync's frame check alone, as her avatar hooks it up.
+        engine::SceneObject& mouth = host.GetWorld().CreateObject("Mouth");
+        auto& lipSync = mouth.AddComponent<ADV::VelnaLipSync>();
+        lipSync.OnCheckTextLipSync()
+            .Subscribe([&engine](scenario::LipSyncDriver* driver) {
+                driver->SetTextLipSync(driver->CharacterLabel() == engine.Page().CharacterLabel() &&
+                                       engine.Page().IsSending());
+            })
+            .AddTo(lipSync);
+    } else if (state.range(0) == 2) {
         ADV::VelnaCharacter& avatar = MakeAvatar(host.GetWorld());
         host.Step();
         avatar._eyeBlink->EyeBlink();  // a blink chain waits, as after her eyes loaded
@@ -100,6 +110,6 @@ void BM_IdleFrame(benchmark::State& state) {
     host.Step();
     for (auto _ : state) host.Step();
 }
-BENCHMARK(BM_IdleFrame)->Arg(0)->Arg(1);
+BENCHMARK(BM_IdleFrame)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace

@@ -3,12 +3,16 @@
 #include "game/characters/VelnaCharacter.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/stage/GraphicManager.h"
 
 void AvatarPlacement::LateUpdate() {
     engine::CanvasGroup* group = _group.Get();
     if (!group) return;
-    if (!graphics_) graphics_ = GetWorld().FindObjectOfType<scenario::GraphicManager>();
+    // Through the engine the avatar found: no search of the World each frame.
+    ADV::VelnaCharacter* character = _character.Get();
+    if (!graphics_ && character)
+        if (scenario::ScenarioEngine* engine = character->Engine()) graphics_ = engine->Graphics();
     scenario::GraphicManager* graphics = graphics_.Get();
     engine::SceneObject* drawn =
         graphics ? graphics->FindInGroup(scenario::LayerType::Character, _characterLabel) : nullptr;
@@ -18,8 +22,7 @@ void AvatarPlacement::LateUpdate() {
         group->SetAlpha(0.0f);
         return;
     }
-    if (ADV::VelnaCharacter* character = _character.Get(); character && cameOn)
-        character->UpdateAvatar();
+    if (character && cameOn) character->UpdateAvatar();
     const engine::CanvasGroup* fade = drawn->GetComponent<engine::CanvasGroup>();
     group->SetAlpha(fade ? fade->Alpha() : 1.0f);
     Owner().SetWorldPosition(drawn->WorldPosition());

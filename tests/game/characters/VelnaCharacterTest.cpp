@@ -152,6 +152,8 @@ TEST_F(VelnaCharacterTest, TheLoadThatCompletesLastStaysEvenWhenItWasAskedForFir
     ASSERT_TRUE(Settle());
     Set("EyeColor", 1);
     avatar->UpdateAvatar();  // green eyes: read from the disk on a worker
+    EXPECT_EQ(avatar->Entry("Eye")->Path, ADV::AvatarPictures::FullPath(*engine, "Eye/Eye000000"))
+        << "the path is written when the load completes, not when it is asked for";
     Set("EyeColor", 0);
     avatar->UpdateAvatar();  // the path is still the one last completed: the cache answers
     EXPECT_EQ(Shows(3), "Eye000000.png");
@@ -165,9 +167,13 @@ TEST_F(VelnaCharacterTest, MissingPicturesGoToTheHandlerAndNeverLeaveHerHalfDraw
     Boot([&](scenario::AssetFile& file, std::function<void()>) { failed.push_back(file.Path()); });
     Set("HairColor", 7);  // no picture of that colour on the host
     avatar->LoadAvatar();
-    ASSERT_TRUE(test::StepUntil(host, [&] { return failed.size() == 2; }));
+    ASSERT_TRUE(test::StepUntil(host, [&] {
+        for (const char* part : {"Body", "Eye", "Brows", "Mouth", "Cloth", "Shine"})
+            if (avatar->Entry(part)->Path.empty()) return false;
+        return failed.size() == 2;
+    }));
     host.Step(10);
-    EXPECT_EQ(EnabledLayers(), 0) << "seven, then six layers in: still all hidden";
+    EXPECT_EQ(EnabledLayers(), 0) << "six layers in, two missing: all hidden";
     EXPECT_TRUE(failed[0].ends_with("_007000.png"));
 
     Set("HairColor", 0);

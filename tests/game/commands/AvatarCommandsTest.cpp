@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "game/characters/AvatarFixture.h"
+#include "game/characters/AvatarPlacement.h"
 #include "game/commands/CustomCommandManager.h"
 #include "game/commands/CustomCommandVelnaText.h"
+#include "platform/engine/CanvasGroup.h"
 #include "platform/scenario/lint/Lint.h"
 #include "platform/scenario/runtime/ScenarioServices.h"
 #include "platform/scenario/stage/GraphicManager.h"
@@ -84,6 +86,45 @@ TEST_F(AvatarCommandsTest, WithoutAnAvatarInTheSceneOnlyTheLineShows) {
     host.Step(3);
     EXPECT_EQ(engine->MessageWindows().Current().Text(), "おわり");
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The demo's scene puts the avatar where the story draws her stock picture.
+TEST_F(AvatarCommandsTest, ThePlacementShowsHerWhereAndWhileHerPictureIsDrawn) {
+    std::ofstream(folder / "sheets/Story.csv")
+        << "Command,Arg1,Arg2,Arg3,Arg4,Arg5,Arg6,Text,Voice,PageCtrl\n"
+           "*Start,,,,,,,,,\n"
+           ",,,,,,,まだいない,,\n"
+           "Param,ClothSelect=1,,,,,,,,\n"
+           "Character,べるな,Smile,,-120,30,0.5,,,\n"
+           ",,,,,,,きた,,\n"
+           "CharacterOff,べるな,,,,,0,,,\n"
+           ",,,,,,,いった,,\n";
+    Boot();
+    auto& group = avatar->Owner().AddComponent<engine::CanvasGroup>();
+    auto& placement = avatar->Owner().AddComponent<AvatarPlacement>();
+    placement._group = &group;
+    placement._character = avatar;
+    engine->Page().SetTextSpeed(0.0f);
+    ASSERT_TRUE(engine->StartNewGame());
+    host.Step(3);
+    EXPECT_EQ(group.Alpha(), 0.0f) << "not on stage yet";
+    EXPECT_EQ(avatar->Entry("Cloth")->Path, "") << "nothing composed before she comes on";
+
+    Tap();
+    ASSERT_TRUE(test::StepUntil(host, [&] { return Shows(6) == "clothes000100.png"; }))
+        << "coming on, she is composed from the parameters as they are";
+    host.RunSeconds(0.5);
+    EXPECT_EQ(group.Alpha(), 1.0f) << "faded in with her picture";
+    engine::SceneObject* drawn = scenario::ScenarioServices::Graphics(*engine)->FindInGroup(
+        scenario::LayerType::Character, "べるな");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(avatar->Owner().WorldPosition().x, drawn->WorldPosition().x);
+    EXPECT_EQ(avatar->Owner().WorldPosition().y, drawn->WorldPosition().y);
+
+    Tap();
+    host.Step(3);
+    EXPECT_EQ(engine->MessageWindows().Current().Text(), "いった");
+    EXPECT_EQ(group.Alpha(), 0.0f) << "gone with her picture";
 }
 
 TEST(AvatarCommandsLint, BothRowsAreCheckedLikeTheStockRows) {
