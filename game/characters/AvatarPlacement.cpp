@@ -1,5 +1,7 @@
 #include "game/characters/AvatarPlacement.h"
 
+#include <algorithm>
+
 #include "game/characters/VelnaCharacter.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -23,8 +25,15 @@ void AvatarPlacement::LateUpdate() {
         return;
     }
     if (character && cameOn) character->UpdateAvatar();
-    const engine::CanvasGroup* fade = drawn->GetComponent<engine::CanvasGroup>();
-    group->SetAlpha(fade ? fade->Alpha() : 1.0f);
+    // A new pattern fades in as the old picture of the same name fades out: counting both keeps
+    // her opaque through the cross-fade, so the stock pictures never show through her.
+    float alpha = 0.0f;
+    for (const auto& sibling : drawn->Parent()->Children()) {
+        if (sibling->Name() != _characterLabel || sibling->IsDestroying()) continue;
+        const engine::CanvasGroup* fade = sibling->GetComponent<engine::CanvasGroup>();
+        alpha += fade ? fade->Alpha() : 1.0f;
+    }
+    group->SetAlpha(std::min(alpha, 1.0f));
     Owner().SetWorldPosition(drawn->WorldPosition());
     Owner().SetLocalScale(drawn->WorldScale());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Puts the avatar where the story draws its character: on the avatar's root, it follows the
 // picture the scenario's graphic manager shows for `_characterLabel` on a character layer (its
-// place, scale and fade), and hides the avatar while no such picture is on show. So the
+// place, scale and fade; through a change of pattern she stays opaque), and hides the avatar
+// while no such picture is on show. So the
 // story's Character, CharacterOff and FadeOut rows (and VelnaText) bring her on and off the
 // stage, and the composed heroine covers her stock picture. Each time she comes on she is
 // composed from the parameters as they are then (a loaded save's included; unchanged ones load

@@ -177,8 +177,10 @@ void VelnaCharacter::OnLoaded(Part part, std::string fullPath,
             if (!renderer->GetSprite()) SetAvatar(Cloth, std::string(DefaultCloth));
             break;
         case Mouth:
-            if (VelnaLipSync* lipSync = _lipSync.Get(); lipSync && active)
+            if (VelnaLipSync* lipSync = _lipSync.Get(); lipSync && active) {
                 lipSync->NormalMouthSprite = renderer->GetSprite();
+                lipSync->RequestFrames();  // in time for her first line
+            }
             break;
         case Eye:
             if (VelnaEyeBlink* blink = _eyeBlink.Get(); blink && active) {

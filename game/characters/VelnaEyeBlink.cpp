@@ -13,9 +13,15 @@ std::shared_ptr<const engine::Sprite>& VelnaEyeBlink::CloseEyeSprite() {
 }
 
 void VelnaEyeBlink::Start() {
-    if (CloseEyeSprite()) return;
+    RequestCloseEye();
+}
+
+void VelnaEyeBlink::RequestCloseEye() {
+    if (closeEyeRequested_ || CloseEyeSprite()) return;
     auto* engine = GetWorld().FindObjectOfType<scenario::ScenarioEngine>();
-    if (!engine) return;
+    // Started before the engine has its asset files: asked for again by EyeBlink.
+    if (!engine || !engine->Files()) return;
+    closeEyeRequested_ = true;
     // Stored in the World's set, so it outlives this component like a class-wide field.
     AvatarPictures::Load(
         *engine, CloseEyePath,
@@ -29,6 +35,7 @@ void VelnaEyeBlink::Show(const std::shared_ptr<const engine::Sprite>& sprite) {
 }
 
 void VelnaEyeBlink::EyeBlink() {
+    RequestCloseEye();
     Show(OpenEyeSprite);
     _isCloseEyes = false;
     _isStopEyeBlink = false;
@@ -42,6 +49,7 @@ void VelnaEyeBlink::CloseEyes() {
 }
 
 void VelnaEyeBlink::EyeEffect() {
+    RequestCloseEye();
     Show(OpenEyeSprite);
     _isStopEyeBlink = true;
     StopAllRoutines();

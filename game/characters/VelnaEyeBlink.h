@@ -9,7 +9,9 @@
 //   blink.EyeEffect();            // open, no blinking
 //
 // Nothing blinks until EyeBlink is called: Start only fetches the closed-eye frame, once per
-// World for every instance. Until it has arrived a blink shows no picture for its 0.05 s.
+// World for every instance (when the engine has no asset files yet, at the first EyeBlink or
+// EyeEffect, which the avatar calls when her eyes load).
+// Until it has arrived a blink shows no picture for its 0.05 s.
 #include <functional>
 #include <memory>
 
@@ -43,11 +45,14 @@ protected:
     engine::Routine CoEyeBlink(std::function<void()> onComplete) override;
 
 private:
+    // Once per component, as soon as the engine has its asset files.
+    void RequestCloseEye();
     void Show(const std::shared_ptr<const engine::Sprite>& sprite);
 
     std::function<void()> _onComplete;
     bool _isCloseEyes = false;
     bool _isStopEyeBlink = false;
+    bool closeEyeRequested_ = false;
 };
 
 }  // namespace ADV

@@ -23,8 +23,15 @@ VelnaLipSync::SpritePtr& VelnaLipSync::SurpriseMouthSprite() {
 
 void VelnaLipSync::Start() {
     SetCharacterLabel(HeroineLabel);
+    RequestFrames();
+}
+
+void VelnaLipSync::RequestFrames() {
+    if (framesRequested_) return;
     auto* engine = GetWorld().FindObjectOfType<scenario::ScenarioEngine>();
-    if (!engine) return;
+    // Started before the engine has its asset files: asked for again when the mouth moves.
+    if (!engine || !engine->Files()) return;
+    framesRequested_ = true;
     AvatarPictures::Frames& frames = AvatarPictures::CurrentFrames();
     using Field = SpritePtr AvatarPictures::Frames::*;
     const std::pair<Field, const char*> wanted[] = {
@@ -51,6 +58,7 @@ void VelnaLipSync::Surprise() {
 }
 
 void VelnaLipSync::OnStartLipSync() {
+    RequestFrames();
     StartLipSyncRoutine();
     Show(OpenMouthSprite());
 }

@@ -8,7 +8,8 @@
 //   lipSync.LipSync();                   // the flag cleared: the next line moves the mouth
 //
 // Start sets the character label "べるな" and fetches the four mouth frames, once per World
-// for every instance. A frame that has not arrived shows no picture while it is selected.
+// for every instance (when the engine has no asset files yet: when her mouth layer loads, or
+// when the mouth first moves). A frame that has not arrived shows no picture while selected.
 #include <memory>
 
 #include "platform/engine/Handle.h"
@@ -36,6 +37,9 @@ public:
 
     void Surprise();
     void LipSync() { _isWaitSync = false; }
+    // Fetches the frames that are none yet, once per component, as soon as the engine has its
+    // asset files (the avatar asks again when her mouth layer loads).
+    void RequestFrames();
 
     engine::Handle<engine::SpriteRenderer> _mouthRenderer;
     bool _isWaitSync = false;
@@ -51,6 +55,8 @@ private:
     void Show(const SpritePtr& sprite);
     // Holds the picture for Duration, twice as long while the wait flag is set.
     engine::Routine Hold();
+
+    bool framesRequested_ = false;
 };
 
 }  // namespace ADV

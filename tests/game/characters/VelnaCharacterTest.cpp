@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/characters/AvatarFixture.h"
+#include "game/characters/AvatarLoader.h"
 #include "game/characters/AvatarPictures.h"
 
 namespace {
@@ -115,6 +116,21 @@ TEST_F(VelnaCharacterTest, LoadAvatarComposesOnceAndUnchangedParametersLoadNothi
     EXPECT_EQ(Sprites(), before) << "no completion made new sprites";
     EXPECT_EQ(Files().Files().size(), files);
     EXPECT_EQ(EnabledLayers(), 8);
+}
+
+TEST_F(VelnaCharacterTest, LoadersComposeHerWhenTheirScreenStartsAndOnlyTheFirstDoes) {
+    Boot();
+    for (const char* screen : {"Favorability", "Profile"}) {
+        auto& loader = host.GetWorld().CreateObject(screen).AddComponent<AvatarLoader>();
+        loader._character = avatar;
+    }
+    EXPECT_FALSE(avatar->IsLoaded()) << "not before the loaders start";
+    host.Step();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(EnabledLayers(), 8);
+    int lines = 0;
+    for (const auto& line : log.Lines()) lines += line.text == "Load Avatar";
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(VelnaCharacterTest, ANewEyeTypeReloadsOnlyTheEyesAndStopsBlinkingUntilItIsTheDefault) {
@@ -233,6 +249,19 @@ TEST_F(VelnaCharacterTest, BeforeTheBootNothingIsComposedAndALaterUpdateShowsHer
     avatar->UpdateAvatar();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(EnabledLayers(), 8);
+}
+
+TEST_F(VelnaCharacterTest, FramePicturesArriveThoughHerComponentsStartedBeforeTheBoot) {
+    MakeEngine();
+    MakeAvatar();  // the blink and the lip sync start with no asset files to load from
+    ASSERT_TRUE(engine->BootFromFolder(folder.Path()));
+    avatar->UpdateAvatar();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(ADV::VelnaEyeBlink::CloseEyeSprite()) << "asked for when her eyes loaded";
+    EXPECT_TRUE(ADV::VelnaLipSync::OpenMouthSprite()) << "asked for when her mouth loaded";
+    EXPECT_TRUE(ADV::VelnaLipSync::HurfMouthSprite());
+    EXPECT_TRUE(ADV::VelnaLipSync::CloseMouthSprite());
+    EXPECT_TRUE(ADV::VelnaLipSync::SurpriseMouthSprite());
 }
 
 TEST_F(VelnaCharacterTest, ExpressionsCompareExactlyAndAlwaysWriteTheirLine) {

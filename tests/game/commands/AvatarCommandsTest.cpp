@@ -3,6 +3,7 @@
 // both rows checked by the lint as the stock rows are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ struct AvatarCommandsTest : test::AvatarFixture {
             << "Name,Type,Order\nBg,Bg,0\nChara,Character,10\n";
         std::ofstream(folder / "sheets/Character.csv")
             << "Label,Pattern,FileName,DisplayName\n"
-               "べるな,Smile,Texture/CharaAvater/Body/Body000.png,ベルナ\n";
+               "べるな,Smile,Texture/CharaAvater/Body/Body000.png,ベルナ\n"
+               "べるな,Normal,Texture/CharaAvater/Cloth/clothes000000.png,\n";
         std::ofstream(folder / "sheets/Story.csv")
             << "Command,Arg1,Arg2,Arg3,Arg4,Arg5,Arg6,Text,Voice,PageCtrl\n"
                "*Start,,,,,,,,,\n"
@@ -97,6 +99,8 @@ TEST_F(AvatarCommandsTest, ThePlacementShowsHerWhereAndWhileHerPictureIsDrawn) {
            "Param,ClothSelect=1,,,,,,,,\n"
            "Character,べるな,Smile,,-120,30,0.5,,,\n"
            ",,,,,,,きた,,\n"
+           "Character,べるな,Normal,,,,0.5,,,\n"
+           ",,,,,,,かわった,,\n"
            "CharacterOff,べるな,,,,,0,,,\n"
            ",,,,,,,いった,,\n";
     Boot();
@@ -120,6 +124,15 @@ TEST_F(AvatarCommandsTest, ThePlacementShowsHerWhereAndWhileHerPictureIsDrawn) {
     ASSERT_TRUE(drawn);
     EXPECT_EQ(avatar->Owner().WorldPosition().x, drawn->WorldPosition().x);
     EXPECT_EQ(avatar->Owner().WorldPosition().y, drawn->WorldPosition().y);
+
+    Tap();  // another pattern fades in over the old picture
+    float lowest = 1.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        host.Step();
+        lowest = std::min(lowest, group.Alpha());
+    }
+    EXPECT_EQ(engine->MessageWindows().Current().Text(), "かわった");
+    EXPECT_EQ(lowest, 1.0f) << "she stays opaque through the change of pattern";
 
     Tap();
     host.Step(3);
