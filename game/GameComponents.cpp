@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/characters/SimpleCharacterComponents.h"
+#include "game/characters/CharacterComponents.h"
 #include "game/commands/CommandComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/dialogs/DialogComponents.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterHeaderComponents(registry);
     RegisterSimpleCharacterComponents(registry);
     RegisterScreenComponents(registry);
+    RegisterCharacterComponents(registry);
 }
 
 }  // namespace Scripts

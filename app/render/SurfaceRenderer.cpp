@@ -26,6 +26,7 @@
 #include "platform/engine/RawImage.h"
 #include "platform/engine/RectMask.h"
 #include "platform/engine/Slider.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/World.h"
 
@@ -449,7 +450,9 @@ void SurfaceRenderer::Impl::CollectImage(const engine::Image& image, PixelRect r
                                          bool flipY) {
     const auto& sprite = image.GetSprite();
     if (!sprite) {
-        Add(MakeOp(DrawOp::Fill, rect, Tinted(image)));
+        // A picture layer waiting for its picture leaves a gap.
+        if (!dynamic_cast<const engine::SpriteRenderer*>(&image))
+            Add(MakeOp(DrawOp::Fill, rect, Tinted(image)));
         return;
     }
     const auto& texture = sprite->GetTexture();

@@ -8,10 +8,10 @@
 //
 // What is drawn, back to front in scene order (roots in load order, children after their
 // parent, in child order): active objects' enabled Image (sprite, or its colour as a plain
-// rectangle), RawImage and TextLabel components in their WorldRect, tinted by
-// Graphic::DrawColor (CanvasGroup alpha and animator tracks are already in the objects);
-// buttons darker while pressed and greyed while not interactable; input fields with their
-// text or placeholder and a caret while focused; sliders as track and fill; particles as
+// rectangle; a SpriteRenderer without one draws nothing), RawImage and TextLabel components in
+// their WorldRect, tinted by Graphic::DrawColor (CanvasGroup alpha and animator tracks are already
+// in the objects); buttons darker while pressed and greyed while not interactable; input fields
+// with their text or placeholder and a caret while focused; sliders as track and fill; particles as
 // small discs. A RectMask cuts everything below it to its rectangle, and a sized object
 // below one that lies wholly outside the cut is skipped with its subtree before its
 // components are looked at, so a long list costs about what its visible cells cost. A

@@ -3,6 +3,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "game/commands/CustomCommandAvatarUpdate.h"
 #include "game/commands/CustomCommandCheckStamina.h"
 #include "game/commands/CustomCommandSelectionReset.h"
 #include "game/commands/CustomCommandShowAnimation.h"
@@ -16,6 +17,7 @@
 #include "game/commands/CustomCommandShowSelection.h"
 #include "game/commands/CustomCommandTimeStamp.h"
 #include "game/commands/CustomCommandTodayTimeStamped.h"
+#include "game/commands/CustomCommandVelnaText.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/commands/CommandParser.h"
 
@@ -42,6 +44,13 @@ std::unique_ptr<scenario::ScenarioCommand> WithReference(const scenario::Command
     return std::make_unique<T>(row, manager.*Reference);
 }
 
+template <typename T>
+std::unique_ptr<scenario::ScenarioCommand> FromRowAndSettings(
+    const scenario::CommandRow& row, const scenario::SettingSheets& dataManager,
+    CustomCommandManager&) {
+    return std::make_unique<T>(row, dataManager);
+}
+
 struct GameCommand {
     scenario::CommandRegistration registration;
     Builder build = nullptr;  // null: not built yet
@@ -55,7 +64,7 @@ using M = CustomCommandManager;
 
 // One line per command, in the order of its kind (0 to 15).
 constexpr std::array<GameCommand, M::CommandCount> kCommands = {{
-    {{M::CommandVelnaText}},
+    {{M::CommandVelnaText}, &FromRowAndSettings<CustomCommandVelnaText>},
     {{M::CommandSelectionReset}, &FromRow<CustomCommandSelectionReset>},
     {{M::CommandShowHeader}, &WithReference<CustomCommandShowHeader, &M::_header>},
     {HoldsForTrigger(M::CommandShowLoading),
@@ -74,7 +83,7 @@ constexpr std::array<GameCommand, M::CommandCount> kCommands = {{
      &WithReference<CustomCommandShowAnimationBgOff, &M::_animationBgParent>},
     {{M::CommandTimeStamp}, &FromRow<CustomCommandTimeStamp>},
     {{M::CommandTodayTimeStamped}, &FromRow<CustomCommandTodayTimeStamped>},
-    {{M::CommandAvatarUpdate}},
+    {{M::CommandAvatarUpdate}, &FromRow<CustomCommandAvatarUpdate>},
     {HoldsForTrigger(M::CommandCheckStamina), &FromRow<CustomCommandCheckStamina>},
 }};
 

@@ -20,6 +20,7 @@
 #include "platform/engine/RectMask.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/engine/Slider.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/VerticalLayoutGroup.h"
 
@@ -133,6 +134,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         .Setter("fontSize", &TextLabel::SetFontSize)
         .Setter("alignment", &TextLabel::SetAlignment);
     registry.Register<Image>("Image").Base<Graphic>().Setter("sprite", &Image::SetSprite);
+    registry.Register<SpriteRenderer>("SpriteRenderer").Base<Image>();
     registry.Register<RawImage>("RawImage")
         .Base<Graphic>()
         .Setter("texture", &RawImage::SetTexture);

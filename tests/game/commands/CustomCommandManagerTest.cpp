@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/commands/CustomCommandAvatarUpdate.h"
 #include "game/commands/CustomCommandCheckStamina.h"
 #include "game/commands/CustomCommandSelectionReset.h"
 #include "game/commands/CustomCommandShowAnimation.h"
@@ -20,6 +21,7 @@
 #include "game/commands/CustomCommandShowSelection.h"
 #include "game/commands/CustomCommandTimeStamp.h"
 #include "game/commands/CustomCommandTodayTimeStamped.h"
+#include "game/commands/CustomCommandVelnaText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/commands/CommandParser.h"
@@ -57,6 +59,8 @@ enum class Built {
     ShowAnimation,
     ShowAnimationBg,
     ShowAnimationBgOff,
+    VelnaText,
+    AvatarUpdate,
     Untouched
 };
 
@@ -81,6 +85,8 @@ Built KindOfBuilt(const ScenarioCommand* command, const ScenarioCommand* before)
         return Built::ShowAnimationBg;
     if (dynamic_cast<const ADV::CustomCommandShowAnimationBgOff*>(command))
         return Built::ShowAnimationBgOff;
+    if (dynamic_cast<const ADV::CustomCommandVelnaText*>(command)) return Built::VelnaText;
+    if (dynamic_cast<const ADV::CustomCommandAvatarUpdate*>(command)) return Built::AvatarUpdate;
     EXPECT_EQ(command, before) << "the factory replaced the command with one of another class";
     return Built::Untouched;
 }
@@ -147,6 +153,8 @@ TEST_F(CustomCommandManagerTest, BuildsTheCommandsThatExistAndLeavesEveryOtherNa
         {"ShowAnimation", Built::ShowAnimation},
         {"ShowAnimationBg", Built::ShowAnimationBg},
         {"ShowAnimationBgOff", Built::ShowAnimationBgOff},
+        {"VelnaText", Built::VelnaText},
+        {"AvatarUpdate", Built::AvatarUpdate},
         {"timestamp", Built::Untouched},
         {"TodayTimeStamped ", Built::Untouched},
         {"Dance", Built::Untouched},
@@ -182,7 +190,7 @@ TEST_F(CustomCommandManagerTest, OverridesEarlierFactoriesOnlyForItsOwnNames) {
                                              {"TimeStamp", "Stamp"},
                                              {"TodayTimeStamped", "Stamp", "*Yes", "*No"},
                                              {"ShowHeader", "true"},
-                                             {"AvatarUpdate"},
+                                             {"ShowDialog", "CoinEmpty"},
                                              {"Dance"},
                                              {"timestamp"},
                                              {"*No"}});
@@ -204,7 +212,7 @@ TEST_F(CustomCommandManagerTest, OverridesEarlierFactoriesOnlyForItsOwnNames) {
                          {"TimeStamp", "TimeStamp"},
                          {"TodayTimeStamped", "TodayTimeStamped"},
                          {"ShowHeader", "ShowHeader"},
-                         {"AvatarUpdate", "Earlier"},  // not built yet: the earlier one stays
+                         {"ShowDialog", "Earlier"},  // not built yet: the earlier one stays
                          {"Dance", "Earlier"},
                          {"timestamp", "Earlier"},
                      }));
@@ -266,9 +274,9 @@ TEST_F(CustomCommandManagerTest, SystemUiIsFoundInTheSceneWhenUnsetAndKeptWhenSe
 
 TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUnknown) {
     const std::vector<test::StoryRow> rows = {
-        {"AvatarUpdate"}, {"ShowDialog", "CoinEmpty"},
-        {"checkstamina"}, {"TimeStamp", "Day"},
-        {"Dance"},        {"CheckStamina", "2", "", "*Nowhere"},
+        {"ShowDialog", "CoinEmpty"}, {"Wait", "1"},
+        {"checkstamina"},            {"TimeStamp", "Day"},
+        {"Dance"},                   {"CheckStamina", "2", "", "*Nowhere"},
     };
     auto lint = [&](bool withRegistry) {
         engine::VirtualHost host;
@@ -282,8 +290,7 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
         return scenario::Lint::CheckEngine(engine);
     };
     EXPECT_EQ(lint(true), (std::vector<std::string>{
-                              "sheets/story.csv:2: command 'AvatarUpdate' is not built yet",
-                              "sheets/story.csv:3: command 'ShowDialog' is not built yet",
+                              "sheets/story.csv:2: command 'ShowDialog' is not built yet",
                               "sheets/story.csv:4: unknown command 'checkstamina'",
                               "sheets/story.csv:6: unknown command 'Dance'",
                               "sheets/story.csv:7: CheckStamina: the label 'Nowhere' (Arg3, "
@@ -291,8 +298,7 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
                           }));
     // The reservation ends with the registry: a World without one knows none of the names.
     EXPECT_EQ(lint(false), (std::vector<std::string>{
-                               "sheets/story.csv:2: unknown command 'AvatarUpdate'",
-                               "sheets/story.csv:3: unknown command 'ShowDialog'",
+                               "sheets/story.csv:2: unknown command 'ShowDialog'",
                                "sheets/story.csv:4: unknown command 'checkstamina'",
                                "sheets/story.csv:5: unknown command 'TimeStamp'",
                                "sheets/story.csv:6: unknown command 'Dance'",
