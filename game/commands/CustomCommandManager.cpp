@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "game/commands/CustomCommandCheckStamina.h"
+#include "game/commands/CustomCommandShowDialog.h"
 #include "game/commands/CustomCommandShowInterstitial.h"
 #include "game/commands/CustomCommandShowRewardVideo.h"
 #include "game/commands/CustomCommandTimeStamp.h"
@@ -26,6 +27,16 @@ std::unique_ptr<scenario::ScenarioCommand> FromRow(const scenario::CommandRow& r
     return std::make_unique<T>(row);
 }
 
+// The dialog command opens its dialogs under the ScenarioUi root.
+std::unique_ptr<scenario::ScenarioCommand> ShowDialogFromRow(const scenario::CommandRow& row,
+                                                             const scenario::SettingSheets&,
+                                                             CustomCommandManager& manager) {
+    scenario::ScenarioUi* ui = manager.SystemUi();
+    return std::make_unique<CustomCommandShowDialog>(
+        row, ui ? engine::Handle<engine::SceneObject>(&ui->Transform())
+                : engine::Handle<engine::SceneObject>());
+}
+
 struct GameCommand {
     scenario::CommandRegistration registration;
     Builder build = nullptr;  // null: not built yet
@@ -45,7 +56,7 @@ constexpr std::array<GameCommand, M::CommandCount> kCommands = {{
     {{M::CommandShowLoading}},
     {{M::CommandShowSelection}},
     {{M::CommandShowResultLoading}},
-    {{M::CommandShowDialog}},
+    {HoldsForTrigger(M::CommandShowDialog), &ShowDialogFromRow},
     {HoldsForTrigger(M::CommandShowRewardVideo), &FromRow<CustomCommandShowRewardVideo>},
     {HoldsForTrigger(M::CommandShowInterstitial), &FromRow<CustomCommandShowInterstitial>},
     {{M::CommandShowAnimation}},

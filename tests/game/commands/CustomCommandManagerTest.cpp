@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/commands/CustomCommandCheckStamina.h"
+#include "game/commands/CustomCommandShowDialog.h"
 #include "game/commands/CustomCommandShowInterstitial.h"
 #include "game/commands/CustomCommandShowRewardVideo.h"
 #include "game/commands/CustomCommandTimeStamp.h"
@@ -41,6 +42,7 @@ enum class Built {
     CheckStamina,
     ShowRewardVideo,
     ShowInterstitial,
+    ShowDialog,
     Untouched
 };
 
@@ -53,6 +55,7 @@ Built KindOfBuilt(const ScenarioCommand* command, const ScenarioCommand* before)
         return Built::ShowRewardVideo;
     if (dynamic_cast<const ADV::CustomCommandShowInterstitial*>(command))
         return Built::ShowInterstitial;
+    if (dynamic_cast<const ADV::CustomCommandShowDialog*>(command)) return Built::ShowDialog;
     EXPECT_EQ(command, before) << "the factory replaced the command with one of another class";
     return Built::Untouched;
 }
@@ -111,6 +114,7 @@ TEST_F(CustomCommandManagerTest, BuildsTheCommandsThatExistAndLeavesEveryOtherNa
         {"CheckStamina", Built::CheckStamina},
         {"ShowRewardVideo", Built::ShowRewardVideo},
         {"ShowInterstitial", Built::ShowInterstitial},
+        {"ShowDialog", Built::ShowDialog},
         {"timestamp", Built::Untouched},
         {"TodayTimeStamped ", Built::Untouched},
         {"Dance", Built::Untouched},
@@ -216,7 +220,7 @@ TEST_F(CustomCommandManagerTest, SystemUiIsFoundInTheSceneWhenUnsetAndKeptWhenSe
 TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUnknown) {
     const std::vector<test::StoryRow> rows = {
         {"ShowHeader", "true"},
-        {"ShowDialog", "CoinEmpty"},
+        {"ShowLoading", "true"},
         {"checkstamina"},
         {"TimeStamp", "Day"},
         {"Dance"},
@@ -235,7 +239,7 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
     };
     EXPECT_EQ(lint(true), (std::vector<std::string>{
                               "sheets/story.csv:2: command 'ShowHeader' is not built yet",
-                              "sheets/story.csv:3: command 'ShowDialog' is not built yet",
+                              "sheets/story.csv:3: command 'ShowLoading' is not built yet",
                               "sheets/story.csv:4: unknown command 'checkstamina'",
                               "sheets/story.csv:6: unknown command 'Dance'",
                               "sheets/story.csv:7: CheckStamina: the label 'Nowhere' (Arg3, "
@@ -244,7 +248,7 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
     // The reservation ends with the registry: a World without one knows none of the names.
     EXPECT_EQ(lint(false), (std::vector<std::string>{
                                "sheets/story.csv:2: unknown command 'ShowHeader'",
-                               "sheets/story.csv:3: unknown command 'ShowDialog'",
+                               "sheets/story.csv:3: unknown command 'ShowLoading'",
                                "sheets/story.csv:4: unknown command 'checkstamina'",
                                "sheets/story.csv:5: unknown command 'TimeStamp'",
                                "sheets/story.csv:6: unknown command 'Dance'",

@@ -41,8 +41,9 @@ TEST(ScenarioData, BundledDataFolderLoadsWithoutErrors) {
                                 "Weekly", "Day", "LoginBonusDateTime", "SimpleGameDateTime"})
         EXPECT_NE(std::find(names.begin(), names.end(), economy), names.end()) << economy;
 
-    ASSERT_EQ(data.TableSheets().size(), 1u);
+    ASSERT_EQ(data.TableSheets().size(), 2u);
     EXPECT_EQ(data.TableSheets()[0].sheet.Name(), "TipsTbl");
+    EXPECT_EQ(data.TableSheets()[1].sheet.Name(), "DialogTbl");
 
     const SettingSheets& s = data.Settings();
     EXPECT_EQ(s.DisplayName("Akari"), "あかり");

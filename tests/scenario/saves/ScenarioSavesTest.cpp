@@ -164,7 +164,7 @@ TEST_F(ScenarioSavesTest, FolderErrorsAreLoggedAndTheRestBoots) {
     ASSERT_TRUE(engine->BootFromFolder(Data()));
     std::vector<std::string> bootErrors = engine->BootErrors();
     ASSERT_EQ(bootErrors.size(), 2u);
-    EXPECT_EQ(bootErrors[0].rfind("sheets/Param.csv:13: ", 0), 0u) << bootErrors[0];
+    EXPECT_EQ(bootErrors[0].rfind("sheets/Param.csv:16: ", 0), 0u) << bootErrors[0];
     EXPECT_EQ(bootErrors[1].rfind("sheets/Day1.csv:", 0), 0u) << bootErrors[1];
     EXPECT_EQ(log.Errors(), bootErrors);
     EXPECT_TRUE(engine->Params().Has("Money"));
