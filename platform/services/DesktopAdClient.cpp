@@ -17,7 +17,6 @@ namespace {
 
 constexpr engine::Color kBannerBack{0.18f, 0.23f, 0.35f, 1.0f};
 constexpr engine::Color kBadgeBack{0.95f, 0.75f, 0.2f, 1.0f};
-constexpr float kBannerHeight = 100.0f;
 
 rx::Observable<NativeAd> FailedNative(std::string_view text) {
     return rx::Observable<NativeAd>([error = std::make_exception_ptr(AdError(std::string(text)))](

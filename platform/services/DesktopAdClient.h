@@ -38,6 +38,10 @@ namespace services {
 
 class DesktopAdClient final : public AdClient {
 public:
+    // The banner's strip over the bottom of the reference screen; screens keep their buttons
+    // above it.
+    static constexpr float kBannerHeight = 100.0f;
+
     struct Settings {
         double videoSeconds = 5.0;
         bool offline = false;

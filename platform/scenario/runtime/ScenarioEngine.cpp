@@ -533,17 +533,25 @@ void ScenarioEngine::LateUpdate() {
         trigger_ = false;
 }
 
+bool ScenarioEngine::IsSkip() const {
+    if (!(skip_ || heldSkip_) || !(skipUnread_ || !pageUnread_)) return false;
+    return !engine::ModalPanel::BlocksTaps(GetWorld());
+}
+
 void ScenarioEngine::AdvancePage(double now) {
     if (!page_.IsOpen()) return;
     const engine::Input& input = GetWorld().GetInput();
     // A tap that presses a button (menu, auto, skip) is the button's, not the page's; while a
     // dialog or a panel over the story is up, every tap and key is the panel's.
+    // Auto waits too (skip does by itself): the player is answering the panel, not reading on.
+    const bool held = engine::ModalPanel::BlocksTaps(GetWorld());
     const bool tapped =
-        !engine::ModalPanel::BlocksTaps(GetWorld()) &&
-        ((input.PointerDown() &&
-          !engine::PointerDispatcher::ButtonAt(GetWorld(), input.PointerPosition())) ||
-         input.KeyDown(engine::Key::Return) || input.KeyDown(engine::Key::Space));
-    if (IsSkip()) {
+        !held && ((input.PointerDown() &&
+                   !engine::PointerDispatcher::ButtonAt(GetWorld(), input.PointerPosition())) ||
+                  input.KeyDown(engine::Key::Return) || input.KeyDown(engine::Key::Space));
+    if (held) {
+        page_.Update(now);
+    } else if (IsSkip()) {
         page_.ShowAll(now);
         page_.End();
     } else if (tapped) {

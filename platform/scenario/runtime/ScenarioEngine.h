@@ -191,7 +191,9 @@ public:
     double AutoPageDelay() const { return autoPageDelay_; }
     void SetAutoPageDelay(double seconds) { autoPageDelay_ = seconds; }
     // Skipping now: skip mode or Control held, on a page skip may pass.
-    bool IsSkip() const { return (skip_ || heldSkip_) && (skipUnread_ || !pageUnread_); }
+    // Skipping now: switched on or held, the page read (or skip passes unread ones), and no
+    // dialog or panel over the story (the player answers it first).
+    bool IsSkip() const;
     bool IsSkipMode() const { return skip_; }
     void SetSkip(bool on) { skip_ = on; }
     // Whether skip passes pages never read too (the player's setting).

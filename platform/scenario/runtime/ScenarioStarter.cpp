@@ -16,6 +16,7 @@
 #include "platform/scenario/screens/MainGameScreen.h"
 #include "platform/scenario/screens/SaveScreen.h"
 #include "platform/scenario/screens/ScenarioUi.h"
+#include "platform/scenario/screens/SceneThumbnail.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "platform/scenario/screens/TitleScreen.h"
 #include "platform/scenario/stage/GraphicManager.h"
@@ -104,6 +105,9 @@ void ScenarioStarter::WireScreens(ScenarioEngine& target) {
             .AddTo(wiring_);
         for (const SaveError& notice : saves->TakeNotices()) ShowSaveError(notice);
         ApplyConfig(target, saves->Config());
+        saves->SetAutoSaveThumbnailSource([self = engine::Handle<ScenarioStarter>(this)] {
+            return self ? SceneThumbnail::Take(self->GetWorld()) : std::nullopt;
+        });
     }
     target.OnScenarioEnd()
         .Subscribe([self = engine::Handle<ScenarioStarter>(this), engineHandle](rx::Unit) {

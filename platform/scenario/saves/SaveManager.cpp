@@ -172,18 +172,29 @@ bool SaveManager::WriteThumbnail(const char* kindName, int slot, const SaveThumb
 }
 
 std::optional<SaveThumbnail> SaveManager::ReadThumbnail(int slot) {
+    return ReadThumbnail(Kind::Slot, slot);
+}
+
+std::optional<SaveThumbnail> SaveManager::ReadAutoSaveThumbnail() {
+    return ReadThumbnail(Kind::Auto, 0);
+}
+
+std::optional<SaveThumbnail> SaveManager::ReadThumbnail(Kind kind, int slot) {
     if (!ready_) return std::nullopt;
     engine::Statement st = db_.Prepare(
-        "SELECT width, height, pixels FROM save_thumbnails WHERE kind = 'slot' AND slot = ?");
+        "SELECT width, height, pixels FROM save_thumbnails WHERE kind = ? AND slot = ?");
     std::optional<SaveThumbnail> out;
-    if (st.BindInt64(1, slot) && st.Step() == engine::StepResult::Row) {
+    if (st.BindText(1, KindName(kind)) && st.BindInt64(2, slot) &&
+        st.Step() == engine::StepResult::Row) {
         auto blob = st.ColumnBlob(2);
         out = SaveThumbnail::FromStored(
             static_cast<int>(st.ColumnInt64(0)), static_cast<int>(st.ColumnInt64(1)),
             std::span(reinterpret_cast<const uint8_t*>(blob.data()), blob.size()));
         if (!out)
-            engine::Log::Error("saves: the picture of slot " + std::to_string(slot) +
-                               " does not match its size; shown without it");
+            engine::Log::Error(
+                std::string("saves: the picture of ") +
+                (kind == Kind::Auto ? "the auto-save" : "slot " + std::to_string(slot)) +
+                " does not match its size; shown without it");
     }
     st.Reset();
     return out;
@@ -198,9 +209,9 @@ bool SaveManager::RefreshAutoSave() {
     return WriteAutoSave(provider_());
 }
 
-bool SaveManager::WriteAutoSave(const SaveRecord& record) {
+bool SaveManager::WriteAutoSave(const SaveRecord& record, const SaveThumbnail* thumbnail) {
     return Write(Kind::Auto, 0, SaveRecord::kLatestVersion, record.title, record.savedAt,
-                 record.Encode(), true);
+                 record.Encode(), true, thumbnail);
 }
 
 SaveResult<SaveRecord> SaveManager::ReadAutoSave() {

@@ -61,7 +61,8 @@ public:
     void SetAutoSaveProvider(AutoSaveProvider provider) { provider_ = std::move(provider); }
     // Captures through the provider and writes the auto-save; false (logged) without one.
     bool RefreshAutoSave();
-    bool WriteAutoSave(const SaveRecord& record);
+    // The picture as for a slot: replaced, or removed when null.
+    bool WriteAutoSave(const SaveRecord& record, const SaveThumbnail* thumbnail = nullptr);
     SaveResult<SaveRecord> ReadAutoSave();
     // True when an auto-save is stored, readable or not (ReadAutoSave says which).
     bool HasAutoSave();
@@ -74,6 +75,7 @@ public:
     bool WriteSlot(int slot, const SaveRecord& record, const SaveThumbnail* thumbnail = nullptr);
     // None when the slot has no picture (or a damaged one, logged).
     std::optional<SaveThumbnail> ReadThumbnail(int slot);
+    std::optional<SaveThumbnail> ReadAutoSaveThumbnail();
     SaveResult<SaveRecord> ReadSlot(int slot);
     // Every stored slot in slot order, with title and time (from the record when it
     // decodes, else as stored beside it).
@@ -96,6 +98,7 @@ private:
                engine::DateTime savedAt, const std::vector<uint8_t>& bytes, bool keepRefused,
                const SaveThumbnail* thumbnail = nullptr);
     bool WriteThumbnail(const char* kindName, int slot, const SaveThumbnail* thumbnail);
+    std::optional<SaveThumbnail> ReadThumbnail(Kind kind, int slot);
     // Status, title and time from the record's bytes (they win over what is stored beside).
     static void Describe(SaveSlotInfo& info, std::span<const uint8_t> bytes,
                          const std::string& where);

@@ -169,7 +169,9 @@ bool ScenarioSaves::RefreshAutoSave() {
     // would replace the player's continue point with an empty place.
     ScenarioEngine* engine = engine_.Get();
     if (!manager_ || !engine || !engine->IsPlaying()) return false;
-    return Written(manager_->RefreshAutoSave(), "auto-save");
+    const std::optional<SaveThumbnail> picture =
+        thumbnailSource_ ? thumbnailSource_() : std::nullopt;
+    return Written(manager_->WriteAutoSave(Capture(), picture ? &*picture : nullptr), "auto-save");
 }
 
 bool ScenarioSaves::LoadAutoSave() {

@@ -26,7 +26,9 @@
 // Not supported: several engines, saving while the engine boots;
 // the database must outlive this component or be let go with Close() first.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,8 +95,13 @@ public:
     bool SaveSlot(int slot, std::string_view title = {}, const SaveThumbnail* thumbnail = nullptr);
     bool LoadSlot(int slot);
     bool HasAutoSave();
-    // False, and the stored auto-save kept, while the engine is not playing.
+    // False, and the stored auto-save kept, while the engine is not playing. The auto-save
+    // keeps a picture of the story when a thumbnail source is set (else none).
     bool RefreshAutoSave();
+    using ThumbnailSource = std::function<std::optional<SaveThumbnail>()>;
+    void SetAutoSaveThumbnailSource(ThumbnailSource source) {
+        thumbnailSource_ = std::move(source);
+    }
     bool LoadAutoSave();
     // Restores a record read by other means; the same checks as a load.
     bool Load(const SaveRecord& record);
@@ -149,6 +156,7 @@ private:
     SystemSaveData system_;
     rx::Subject<SaveError> error_;
     std::vector<SaveError> notices_;
+    ThumbnailSource thumbnailSource_;
     const engine::Database* noticed_ = nullptr;
     int failedWrites_ = 0;
     uint64_t readTextWritten_ = 0;  // ReadTextLog::Changes() at the last write

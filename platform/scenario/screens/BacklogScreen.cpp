@@ -1,12 +1,11 @@
 #include "platform/scenario/screens/BacklogScreen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Image.h"
-#include "platform/engine/Utf8Text.h"
+#include "platform/engine/TextMeasure.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Rx.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
@@ -32,7 +31,6 @@ void BacklogScreen::RegisterType(engine::ComponentRegistry& registry) {
         .Field("_textEmpty", &BacklogScreen::_textEmpty)
         .Field("_nameFontSize", &BacklogScreen::_nameFontSize)
         .Field("_textFontSize", &BacklogScreen::_textFontSize)
-        .Field("_lineHeight", &BacklogScreen::_lineHeight)
         .Field("_nameColor", &BacklogScreen::_nameColor)
         .Field("_textColor", &BacklogScreen::_textColor)
         .Field("_voiceColor", &BacklogScreen::_voiceColor);
@@ -57,18 +55,15 @@ float BacklogScreen::RowWidth() const {
 
 float BacklogScreen::RowHeight(const BacklogEntry& entry) const {
     const float textWidth = std::max(1.0f, RowWidth() - kVoiceWidth - kPadding * 2);
-    const float perLine = std::max(1.0f, std::floor(textWidth / static_cast<float>(_textFontSize)));
-    // Every character counted full width: a row may come out a little tall, never short.
-    size_t lines = 0;
-    std::string_view rest = entry.text;
-    while (true) {
-        size_t end = rest.find('\n');
-        const size_t points = engine::Utf8Text::CodePoints(rest.substr(0, end));
-        lines += std::max<size_t>(1, static_cast<size_t>(std::ceil(points / perLine)));
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
-    return kNameHeight + static_cast<float>(lines) * _lineHeight + kPadding;
+    // Measured as the label draws it, so a long page is never cut and a short one leaves no
+    // hole; a narration row has no name line.
+    engine::TextMeasure& measure = engine::TextMeasure::Current();
+    const size_t lines = measure.Measure(entry.text, _textFontSize, {textWidth, 0}).lines.size();
+    return NameHeight(entry) + measure.HeightFor(lines, _textFontSize) + kPadding;
+}
+
+float BacklogScreen::NameHeight(const BacklogEntry& entry) {
+    return entry.nameText.empty() ? 0.0f : kNameHeight;
 }
 
 void BacklogScreen::OnOpenScreen() {
@@ -184,12 +179,13 @@ void BacklogScreen::Show(Cell& cell, size_t row, engine::SceneObject& content) {
     const float textWidth = width - kVoiceWidth - kPadding * 2;
     const float left = -width / 2 + kPadding + textWidth / 2;
     if (engine::TextLabel* name = cell.name.Get()) {
+        name->Owner().SetActive(!entry.nameText.empty());
         name->Owner().SetSize({textWidth, kNameHeight});
         name->Owner().SetLocalPosition({left, height / 2 - kPadding / 2 - kNameHeight / 2});
         name->SetText(entry.nameText);
     }
     if (engine::TextLabel* text = cell.text.Get()) {
-        const float textHeight = height - kNameHeight - kPadding;
+        const float textHeight = height - NameHeight(entry) - kPadding;
         text->Owner().SetSize({textWidth, textHeight});
         text->Owner().SetLocalPosition({left, -height / 2 + kPadding / 2 + textHeight / 2});
         text->SetText(entry.text);

@@ -57,7 +57,6 @@ public:
     engine::Handle<engine::TextLabel> _textEmpty;  // shown while there is nothing to read
     int _nameFontSize = 24;
     int _textFontSize = 26;
-    float _lineHeight = 42.0f;  // room a line takes, the font's own line skip and some
     engine::Color _nameColor{0.96f, 0.80f, 0.86f, 1.0f};
     engine::Color _textColor = engine::Color::White();
     engine::Color _voiceColor{0.66f, 0.25f, 0.37f, 1.0f};
@@ -79,6 +78,7 @@ private:
     void Bind();
     float RowWidth() const;
     float RowHeight(const BacklogEntry& entry) const;
+    static float NameHeight(const BacklogEntry& entry);
     // Fills the cells for the rows in sight and lets the others go.
     void Fill();
     Cell& MakeCell(engine::SceneObject& content);

@@ -58,7 +58,9 @@ void LoadScreen::Refresh() {
     for (size_t i = 0; i < slots_.size(); ++i) {
         const SaveSlotInfo& info = slots_[i];
         std::optional<SaveThumbnail> picture;
-        if (saves && info.slot != kAutoSave) picture = saves->ReadThumbnail(info.slot);
+        if (saves)
+            picture = info.slot == kAutoSave ? saves->ReadAutoSaveThumbnail()
+                                             : saves->ReadThumbnail(info.slot);
         engine::Button& button = SaveSlotRow::Build(
             list, info.slot == kAutoSave ? "AutoSave" : "Slot" + std::to_string(info.slot),
             {width, _rowHeight - 10}, top - static_cast<float>(i) * _rowHeight, RowText(info),

@@ -6,10 +6,8 @@
 #include "platform/engine/World.h"
 #include "platform/rx/Rx.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
-#include "platform/scenario/screens/LeftOutOfThumbnail.h"
 #include "platform/scenario/screens/SaveSlotRow.h"
 #include "platform/scenario/screens/ScenarioUi.h"
-#include "platform/services/SceneCapture.h"
 
 namespace scenario {
 
@@ -28,14 +26,7 @@ void SaveScreen::Open(ScreenView* opener) {
 }
 
 void SaveScreen::CaptureScene() {
-    thumbnail_.reset();
-    auto* capture = GetWorld().Context().Find<services::SceneCapture>();
-    if (!capture) return;
-    std::vector<const engine::SceneObject*> leftOut{&Owner()};
-    for (LeftOutOfThumbnail* marked : GetWorld().FindObjectsOfType<LeftOutOfThumbnail>(true))
-        leftOut.push_back(&marked->Owner());
-    if (auto picture = capture->Capture(GetWorld(), kThumbnailWidth, kThumbnailHeight, leftOut))
-        thumbnail_ = SaveThumbnail::FromRgba(picture->width, picture->height, picture->rgba);
+    thumbnail_ = SceneThumbnail::Take(GetWorld());
 }
 
 void SaveScreen::OnOpenScreen() {

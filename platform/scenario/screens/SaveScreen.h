@@ -28,6 +28,7 @@
 #include "platform/rx/Subject.h"
 #include "platform/scenario/saves/SaveManager.h"
 #include "platform/scenario/saves/SaveThumbnail.h"
+#include "platform/scenario/screens/SceneThumbnail.h"
 #include "platform/scenario/screens/ScreenView.h"
 
 namespace scenario {
@@ -36,8 +37,8 @@ class ScenarioSaves;
 
 class SaveScreen : public ScreenView {
 public:
-    static constexpr int kThumbnailWidth = 144;
-    static constexpr int kThumbnailHeight = 256;
+    static constexpr int kThumbnailWidth = SceneThumbnail::kWidth;
+    static constexpr int kThumbnailHeight = SceneThumbnail::kHeight;
 
     void SetSaves(ScenarioSaves* saves);
     // Draws the thumbnail (see the header note), then opens.

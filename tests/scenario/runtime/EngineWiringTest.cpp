@@ -47,6 +47,7 @@
 #include "platform/scenario/screens/MainGameScreen.h"
 #include "platform/scenario/screens/SaveScreen.h"
 #include "platform/scenario/screens/ScenarioUi.h"
+#include "platform/scenario/screens/SceneThumbnail.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "platform/scenario/screens/SystemDialog.h"
 #include "platform/scenario/screens/SystemDialog2Button.h"
@@ -531,6 +532,53 @@ TEST_F(EngineWiring, TheSaveScreenSavesWithThePictureAndAsksBeforeOverwriting) {
     EXPECT_TRUE(MainGame()->IsOpen());
     host_->Step();
     EXPECT_EQ(LastText(), kThird);
+}
+
+// The auto-save keeps a picture of the story as the slots do, without the screens over it,
+// listed with it on the load screen; written again where nothing draws, it keeps none rather
+// than the picture of an older place.
+TEST_F(EngineWiring, TheAutoSaveKeepsAPictureOfTheStory) {
+    StartToSecondPage();
+    ScenarioSaves& saves = *engine->Saves();
+    auto* save = Screen<SaveScreen>("SaveScreen");
+    ASSERT_TRUE(save);
+    {
+        FlatCapture capture;
+        capture.shade = 120;
+        engine::Installed<services::SceneCapture> installed(host_->GetWorld(), capture);
+        save->Open(MainGame());
+        host_->Step();
+        const int before = capture.captures;
+        ASSERT_TRUE(saves.RefreshAutoSave());
+        EXPECT_EQ(capture.captures, before + 1);
+        EXPECT_NE(std::find(capture.leftOut.begin(), capture.leftOut.end(), &save->Owner()),
+                  capture.leftOut.end());
+        EXPECT_EQ(std::find(capture.leftOut.begin(), capture.leftOut.end(), &MainGame()->Owner()),
+                  capture.leftOut.end());
+        save->Back();
+    }
+    auto picture = saves.Manager()->ReadAutoSaveThumbnail();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), SceneThumbnail::kWidth);
+    EXPECT_EQ(picture->Rgb().front(), 120);
+    EXPECT_FALSE(saves.Manager()->ReadThumbnail(0)) << "slot 0 is not the auto-save";
+
+    MainGame()->Close();
+    Title()->Open();
+    ASSERT_TRUE(Title()->_btnLoad->Press());
+    host_->Step();
+    auto* load = Screen<LoadScreen>("LoadScreen");
+    engine::SceneObject* row = load->_list->Find("AutoSave");
+    ASSERT_TRUE(row);
+    auto* thumb = row->Find("Thumb")->GetComponent<engine::RawImage>();
+    ASSERT_TRUE(thumb->GetTexture());
+    EXPECT_EQ(thumb->GetTexture()->Width(), SceneThumbnail::kWidth);
+    ASSERT_TRUE(row->GetComponent<engine::Button>()->Press());
+    host_->Step(2);
+    ASSERT_TRUE(MainGame()->IsOpen());
+
+    ASSERT_TRUE(saves.RefreshAutoSave());
+    EXPECT_FALSE(saves.Manager()->ReadAutoSaveThumbnail());
 }
 
 // Without a capture service (a host that draws nothing) the slot is saved without a picture

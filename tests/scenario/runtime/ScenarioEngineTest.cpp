@@ -471,6 +471,31 @@ TEST_F(EngineTest, AutoModeAndSkipGoOnByThemselves) {
     EXPECT_EQ(Int("r"), 1);
 }
 
+// A dialog over the story holds auto and skip as it holds taps: the pages the player has not
+// answered past stay; with the dialog gone they go on.
+TEST_F(EngineTest, AutoAndSkipWaitWhileADialogIsUp) {
+    Boot({{"*Start"}, Line("一"), Line("二"), Line("三"), {"Param", "r = 1"}},
+         test::Params({DeclareInt("r")}));
+    engine->SetAutoPageDelay(0.5);
+    engine->StartGame("Start");
+    host.Step();
+    auto& dialog = host.GetWorld().CreateObject("Dialog");
+    engine::ModalPanel::On(dialog);
+    host.Step();
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skip" : "auto");
+        engine->SetAutoMode(!skip);
+        engine->SetSkipUnread(skip);
+        engine->SetSkip(skip);
+        host.RunSeconds(2.0);
+        EXPECT_EQ(engine->Page().Text(), "一");
+    }
+    EXPECT_EQ(Int("r"), 0);
+    host.GetWorld().Destroy(dialog);
+    host.Step(3);
+    EXPECT_EQ(Int("r"), 1) << "skip goes on once the dialog is gone";
+}
+
 TEST_F(EngineTest, JumpKeepsParamsAndStartResetsThePerSaveOnes) {
     Boot({{"*Start"}, {"Param", "Money = Money + 100; Cleared = Cleared + 1"}, {"EndScenario"}},
          test::Params({DeclareInt("Money"), DeclareInt("Cleared", 0, ParamFile::System)}));

@@ -14,6 +14,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/TextMeasure.h"
 #include "platform/engine/VirtualHost.h"
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
@@ -76,27 +77,27 @@ protected:
 
 TEST_F(BacklogScreenTest, ThePagesReadShowWithTheirNamesNewestInSightOnlyTheirCellsMade) {
     std::vector<test::StoryRow> rows = {{"*Start"}};
-    for (int i = 1; i <= 40; ++i)
+    for (int i = 1; i <= 80; ++i)
         rows.push_back(i % 2 ? test::Says("あかり", "ページ" + std::to_string(i))
                              : test::Line("地の文" + std::to_string(i)));
     Play(rows);
-    for (int i = 1; i < 40; ++i) Tap();
-    ASSERT_EQ(story_->Page().Text(), "地の文40");
+    for (int i = 1; i < 80; ++i) Tap();
+    ASSERT_EQ(story_->Page().Text(), "地の文80");
 
     auto* quick = game_->Owner().GetComponent<QuickMenu>();
     ASSERT_TRUE(quick->_btnLog->Press());
     host_.Step();
     ASSERT_TRUE(backlog_->IsOpen());
-    ASSERT_EQ(backlog_->Rows().size(), 40u);
+    ASSERT_EQ(backlog_->Rows().size(), 80u);
     EXPECT_EQ(backlog_->Rows()[0].nameText, "あかり");
     EXPECT_EQ(backlog_->Rows()[1].nameText, "");
     std::vector<size_t> inSight = backlog_->RowsInSight();
     ASSERT_FALSE(inSight.empty());
-    EXPECT_EQ(inSight.back(), 39u) << "opens on the newest page";
-    EXPECT_LT(inSight.size(), 20u) << "cells for the rows in sight, not for all";
-    engine::SceneObject* newest = backlog_->CellOf(39);
+    EXPECT_EQ(inSight.back(), 79u) << "opens on the newest page";
+    EXPECT_LT(inSight.size(), 40u) << "cells for the rows in sight, not for all";
+    engine::SceneObject* newest = backlog_->CellOf(79);
     ASSERT_NE(newest, nullptr);
-    EXPECT_EQ(newest->Find("Text")->GetComponent<engine::TextLabel>()->Text(), "地の文40");
+    EXPECT_EQ(newest->Find("Text")->GetComponent<engine::TextLabel>()->Text(), "地の文80");
 
     backlog_->_list->SetNormalizedPosition(0.0f);
     host_.Step();
@@ -106,15 +107,57 @@ TEST_F(BacklogScreenTest, ThePagesReadShowWithTheirNamesNewestInSightOnlyTheirCe
     engine::SceneObject* oldest = backlog_->CellOf(0);
     ASSERT_NE(oldest, nullptr);
     EXPECT_EQ(oldest->Find("Name")->GetComponent<engine::TextLabel>()->Text(), "あかり");
+    EXPECT_TRUE(oldest->Find("Name")->ActiveSelf()) << "a reused cell shows the name again";
     EXPECT_EQ(oldest->Find("Text")->GetComponent<engine::TextLabel>()->Text(), "ページ1");
-    EXPECT_EQ(backlog_->CellOf(39), nullptr) << "the newest row's cell went to a row in sight";
+    EXPECT_EQ(backlog_->CellOf(79), nullptr) << "the newest row's cell went to a row in sight";
 
     Tap();  // on the backlog: the story stays where it was
     ASSERT_TRUE(backlog_->_btnBack->Press());
     host_.Step();
     EXPECT_TRUE(game_->IsOpen());
-    EXPECT_EQ(story_->Page().Text(), "地の文40");
+    EXPECT_EQ(story_->Page().Text(), "地の文80");
     EXPECT_EQ(log_.ErrorCount(), 0u) << log_.Errors().front();
+}
+
+// Each row is as tall as its text measures: a long page shows all of its lines, a narration
+// row has no empty name line above its text (also in a cell that showed a name before).
+TEST_F(BacklogScreenTest, RowsFitTheirTextAndNarrationHasNoNameLine) {
+    std::string longPage;
+    for (int i = 0; i < 3; ++i) longPage += "桜の花びらが風に舞い、坂道をゆっくりと流れていく。";
+    Play({{"*Start"}, test::Says("あかり", "おはよう"), test::Line(longPage), test::Line("短い")});
+    Tap();
+    Tap();
+    ASSERT_EQ(story_->Page().Text(), "短い");
+    ASSERT_TRUE(game_->Owner().GetComponent<QuickMenu>()->_btnLog->Press());
+    host_.Step();
+    ASSERT_TRUE(backlog_->IsOpen());
+    backlog_->_list->SetNormalizedPosition(0.0f);
+    host_.Step();
+
+    struct Case {
+        size_t row;
+        bool named;
+    } cases[] = {{0, true}, {1, false}, {2, false}};
+    float heights[3] = {};
+    for (const Case& c : cases) {
+        engine::SceneObject* cell = backlog_->CellOf(c.row);
+        ASSERT_NE(cell, nullptr) << c.row;
+        engine::SceneObject* name = cell->Find("Name");
+        engine::SceneObject* text = cell->Find("Text");
+        EXPECT_EQ(name->ActiveSelf(), c.named) << c.row;
+        auto* label = text->GetComponent<engine::TextLabel>();
+        const auto layout =
+            engine::TextMeasure::Current().Measure(label->Text(), label->FontSize(), text->Size());
+        EXPECT_EQ(layout.fitting, layout.lines.size()) << "row " << c.row << " is cut";
+        // The text starts near the row's top when there is no name above it.
+        const float gapAbove = cell->Size().y / 2 - (text->LocalPosition().y + text->Size().y / 2);
+        if (!c.named) {
+            EXPECT_LT(gapAbove, 20.0f) << c.row;
+        }
+        heights[c.row] = cell->Size().y;
+    }
+    EXPECT_GT(heights[1], heights[2] * 3) << "the long page takes several lines";
+    EXPECT_LT(heights[2], heights[0]) << "a short narration row is lower than a named one";
 }
 
 TEST_F(BacklogScreenTest, AVoicedPageHasAMarkThatPlaysItsVoiceAgain) {
