@@ -25,7 +25,7 @@ TEST(ScenarioData, BundledDataFolderLoadsWithoutErrors) {
     EXPECT_EQ(data.Errors(), std::vector<std::string>{});
     ASSERT_NE(data.GetManifest(), nullptr);
 
-    ASSERT_EQ(data.ScenarioSheets().size(), 2u);
+    ASSERT_EQ(data.ScenarioSheets().size(), 3u);
     EXPECT_EQ(data.ScenarioSheets()[0].Name(), "Prologue");
     EXPECT_EQ(data.ScenarioSheets()[0].File(), "sheets/Prologue.csv");
     EXPECT_EQ(data.ScenarioSheets()[0].Header(),
@@ -88,7 +88,7 @@ TEST(ScenarioData, MissingFilesAndSheetErrorsAreCollectedAndTheRestLoads) {
                   "manifest.json: tableSheets[0]: 'sheets/CostumeTbl.csv' does not exist",
                   "sheets/Layer.csv:3: Type 'Nope' must be Bg, Character or Sprite",
                   "manifest.json: startScene: 'scenes/Main.json' does not exist"}));
-    ASSERT_EQ(data.ScenarioSheets().size(), 2u);
+    ASSERT_EQ(data.ScenarioSheets().size(), 3u);
     EXPECT_EQ(data.ScenarioSheets()[0].Rows().size(), 2u);  // "one" and "three"
     EXPECT_EQ(data.ScenarioSheets()[1].Name(), "b");
     EXPECT_NE(data.ParameterSheet(), nullptr);
