@@ -3,6 +3,7 @@
 #include "game/commands/CommandComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/dialogs/DialogComponents.h"
+#include "game/screens/HeaderComponents.h"
 #include "game/social/SocialComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -14,6 +15,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCommandComponents(registry);
     RegisterDialogComponents(registry);
     RegisterSocialComponents(registry);
+    RegisterHeaderComponents(registry);
 }
 
 }  // namespace Scripts

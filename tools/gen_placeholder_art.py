@@ -719,15 +719,16 @@ def outputs():
         yield "sounds/" + name + ".wav", wav(make())
 
 
-def main():
+def main(drawn=outputs, description=__doc__.splitlines()[0]):
+    """Writes (or with --check compares) what `drawn()` yields; other art scripts reuse it."""
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--data", default=os.path.join(here, "..", "data"))
     parser.add_argument("--check", action="store_true",
                         help="compare with the files on disk instead of writing them")
     args = parser.parse_args()
     stale = []
-    for rel, content in outputs():
+    for rel, content in drawn():
         path = os.path.join(args.data, rel)
         if args.check:
             try:

@@ -99,7 +99,18 @@ ScreenView* QuickMenu::OpenOver(std::string_view screenName) {
 
 ScreenView* QuickMenu::Over() const {
     ScreenView* screen = over_.Get();
-    return screen && !screen->IsDestroying() && screen->IsOpen() ? screen : nullptr;
+    if (!screen || screen->IsDestroying()) return nullptr;
+    if (screen->IsOpen()) return screen;
+    // A screen it went on to in its place (the game's menu opening the settings) is over the
+    // game as well, until it comes back.
+    ScenarioEngine* engine = Engine();
+    ScreenManager* screens = engine ? engine->Screens() : nullptr;
+    ScreenView* now = screens ? screens->Current() : nullptr;
+    int steps = 0;
+    for (ScreenView* s = now ? now->PrevView() : nullptr; s && steps < 8;
+         s = s->PrevView(), ++steps)
+        if (s == screen) return now;
+    return nullptr;
 }
 
 ScreenView* QuickMenu::MenuScreen() const {

@@ -52,7 +52,8 @@ public:
 
     // Opens the screen of that name over the game; null when the scene has none.
     ScreenView* OpenOver(std::string_view screenName);
-    // The screen opened over the game while it is open, else null.
+    // The screen opened over the game while it is open (or the one it opened in its place,
+    // as the menu opens the settings), else null.
     ScreenView* Over() const;
     // The game's menu screen, or null.
     ScreenView* MenuScreen() const;

@@ -8,6 +8,7 @@
 
 #include "scenario/StoredSaveRecords.h"
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -158,13 +159,18 @@ TEST_F(ScenarioSavesTest, DataPathFieldBootsAtStart) {
 
 // Broken files are reported as "file:line: message" and what loaded still plays.
 TEST_F(ScenarioSavesTest, FolderErrorsAreLoggedAndTheRestBoots) {
-    EditSheet("sheets/Param.csv", [](std::string s) { return s + "Broken,Integer,x,Default\n"; });
+    size_t brokenLine = 0;  // the row added below the sheet's own, whatever their number
+    EditSheet("sheets/Param.csv", [&brokenLine](std::string s) {
+        brokenLine = static_cast<size_t>(std::count(s.begin(), s.end(), '\n')) + 1;
+        return s + "Broken,Integer,x,Default\n";
+    });
     EditSheet("sheets/Day1.csv", [](std::string s) { return s + "NoSuchCommand,,,,,,,,,\n"; });
     log.Clear();
     ASSERT_TRUE(engine->BootFromFolder(Data()));
     std::vector<std::string> bootErrors = engine->BootErrors();
     ASSERT_EQ(bootErrors.size(), 2u);
-    EXPECT_EQ(bootErrors[0].rfind("sheets/Param.csv:16: ", 0), 0u) << bootErrors[0];
+    EXPECT_EQ(bootErrors[0].rfind("sheets/Param.csv:" + std::to_string(brokenLine) + ": ", 0), 0u)
+        << bootErrors[0];
     EXPECT_EQ(bootErrors[1].rfind("sheets/Day1.csv:", 0), 0u) << bootErrors[1];
     EXPECT_EQ(log.Errors(), bootErrors);
     EXPECT_TRUE(engine->Params().Has("Money"));

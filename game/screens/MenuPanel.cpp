@@ -1,0 +1,150 @@
+#include "game/screens/MenuPanel.h"
+
+#include <string>
+
+#include "game/dialogs/Dialog.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/rx/Rx.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+#include "platform/scenario/runtime/ScenarioStarter.h"
+#include "platform/scenario/saves/ScenarioSaves.h"
+#include "platform/scenario/screens/ScenarioUi.h"
+#include "platform/scenario/screens/ScreenManager.h"
+
+namespace {
+
+constexpr std::string_view kDatabaseFlag = "CLEAR_flag2";
+constexpr std::string_view kCostumeFlag = "Catalog_flag";
+
+void ShowPicture(const engine::Handle<engine::Image>& image, bool shown) {
+    if (engine::Image* i = image.Get())
+        if (i->Owner().ActiveSelf() != shown) i->Owner().SetActive(shown);
+}
+
+}  // namespace
+
+void MenuPanel::RegisterType(engine::ComponentRegistry& registry) {
+    registry.Register<MenuPanel>("MenuPanel")
+        .Field("engine", &MenuPanel::engine)
+        .Field("_btnSound", &MenuPanel::_btnSound)
+        .Field("_btnGallery", &MenuPanel::_btnGallery)
+        .Field("_btnCatalog", &MenuPanel::_btnCatalog)
+        .Field("_btnTitle", &MenuPanel::_btnTitle)
+        .Field("_btnBack", &MenuPanel::_btnBack)
+        .Field("_imgGallery", &MenuPanel::_imgGallery)
+        .Field("_imgGalleryLock", &MenuPanel::_imgGalleryLock)
+        .Field("_imgCatalog", &MenuPanel::_imgCatalog)
+        .Field("_imgCatalogLock", &MenuPanel::_imgCatalogLock)
+        .Field("config", &MenuPanel::config)
+        .Field("TitlePanel", &MenuPanel::TitlePanel)
+        .Field("DatabaseMenuPanel", &MenuPanel::DatabaseMenuPanel)
+        .Field("CostumeMenuPanel", &MenuPanel::CostumeMenuPanel);
+}
+
+scenario::ScenarioEngine* MenuPanel::Engine() {
+    if (scenario::ScenarioEngine* cached = engine.Get()) return cached;
+    engine = GetWorld().FindObjectOfType<scenario::ScenarioEngine>(true);
+    return engine.Get();
+}
+
+void MenuPanel::Bind() {
+    if (bound_) return;
+    bound_ = true;
+    auto on = [this](const engine::Handle<engine::Button>& button, auto action) {
+        if (engine::Button* b = button.Get())
+            b->OnClick().Subscribe([this, action](rx::Unit) { action(*this); }).AddTo(*this);
+    };
+    on(_btnSound, [](MenuPanel& menu) {
+        if (scenario::ScreenView* settings = menu.Config()) {
+            // In the menu's place: the screens are drawn in the order they were laid out.
+            menu.Close();
+            settings->Open(&menu);
+        }
+    });
+    on(_btnTitle, [](MenuPanel& menu) { menu.BackTitle(); });
+    on(_btnBack, [](MenuPanel& menu) { menu.Back(); });
+    on(_btnGallery, [](MenuPanel& menu) {
+        menu.OpenCollection(menu.IsReleasedDatabase(), menu.DatabaseMenuPanel.Get(),
+                            Dialog::Setting::Type::NotReleasedDatabase, "database collection");
+    });
+    on(_btnCatalog, [](MenuPanel& menu) {
+        menu.OpenCollection(menu.IsReleasedCostume(), menu.CostumeMenuPanel.Get(),
+                            Dialog::Setting::Type::NotReleasedCatalog, "costume collection");
+    });
+    _isReleasedCostumeProperty
+        .Subscribe([this](bool released) {
+            ShowPicture(_imgCatalog, released);
+            ShowPicture(_imgCatalogLock, !released);
+        })
+        .AddTo(*this);
+    _isReleasedDatabaseProperty
+        .Subscribe([this](bool released) {
+            ShowPicture(_imgGallery, released);
+            ShowPicture(_imgGalleryLock, !released);
+        })
+        .AddTo(*this);
+}
+
+void MenuPanel::OnOpenScreen() {
+    // A screen laid out inactive has not started when it first opens.
+    Bind();
+    DoOpen();
+}
+
+void MenuPanel::DoOpen() {
+    scenario::ScenarioEngine* e = Engine();
+    const bool costume = e && e->Params().GetBool(kCostumeFlag).value_or(false);
+    const bool database = e && e->Params().GetBool(kDatabaseFlag).value_or(false);
+    _isReleasedCostumeProperty.SetValueAndForceNotify(costume);
+    _isReleasedDatabaseProperty.SetValueAndForceNotify(database);
+}
+
+void MenuPanel::OpenCollection(bool released, scenario::ScreenView* screen,
+                               Dialog::Setting::Type locked, std::string_view what) {
+    if (!released) {
+        scenario::ScenarioUi* ui = scenario::ScenarioUi::Find(GetWorld());
+        Dialog::ShowAsObservable(ui ? ui->Transform() : Owner(), locked)
+            .Subscribe([](Dialog*) {})
+            .AddTo(*this);
+        return;
+    }
+    if (!screen) {
+        engine::Log::Info("MenuPanel: the scene has no " + std::string(what) + " screen yet");
+        return;
+    }
+    Close();
+    screen->Open(this);
+}
+
+void MenuPanel::BackTitle() {
+    scenario::ScenarioEngine* e = Engine();
+    if (e) {
+        // First, while the story still stands where the player left it.
+        if (scenario::ScenarioSaves* saves = e->Saves()) saves->RefreshAutoSave();
+        // Stopped rather than ended: the story did not reach its end, so no ending plays.
+        e->Clear();
+    }
+    scenario::ScreenView* title = Title();
+    if (scenario::ScreenView* game = PrevView()) game->Close();
+    Close();
+    if (title) title->Open();
+}
+
+scenario::ScreenView* MenuPanel::Config() {
+    if (scenario::ScreenView* screen = config.Get()) return screen;
+    scenario::ScenarioEngine* e = Engine();
+    scenario::ScreenManager* screens = e ? e->Screens() : nullptr;
+    if (!screens) screens = Owner().GetComponentInParent<scenario::ScreenManager>();
+    if (screens) config = screens->Find(ConfigScreenName);
+    return config.Get();
+}
+
+scenario::ScreenView* MenuPanel::Title() {
+    if (scenario::ScreenView* screen = TitlePanel.Get()) return screen;
+    if (auto* starter = GetWorld().FindObjectOfType<scenario::ScenarioStarter>(true))
+        return starter->title.Get();
+    return nullptr;
+}
