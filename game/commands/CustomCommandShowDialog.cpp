@@ -269,9 +269,10 @@ void CustomCommandShowDialog::Open(const Ask& ask, const scenario::WaitTicket& t
                     });
                     OnPress(dialog, false, onNo);
                 },
-                // Not asked again once reviewed: the player's answer stands.
+                // Not asked again once reviewed: the story takes the way of no request (the
+                // thanks belong to the moment of the review).
                 [answer] {
-                    answer->Finish(SNS::ReviewButton::IsReviewed() ? answer->yes : std::string());
+                    answer->Finish(SNS::ReviewButton::IsReviewed() ? answer->no : std::string());
                 });
             return;
         case Kind::ResetToday: {

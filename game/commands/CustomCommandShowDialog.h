@@ -8,7 +8,7 @@
 //                              "last first" as player_name, then Arg2. The fields start with
 //                              the names stored so far. No Arg3.
 //   Review                     the review request; Yes Arg2, No Arg3. Once the player has
-//                              reviewed it is not shown, and the story takes Arg2 at once.
+//                              reviewed it is not shown, and the story takes Arg3 at once.
 //   ResetToday                 the daily-reset dialog with the header hidden; Yes a video
 //   EndPart                    the end-of-part dialog; Yes a video
 //   CharaEvent                 the character-event dialog; Yes pays 4000 coins and takes Arg2,

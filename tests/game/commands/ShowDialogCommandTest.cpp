@@ -315,37 +315,61 @@ TEST_F(ShowDialogCommandTest, CharaEventPaysFourThousandOrAsksAgainWhenShort) {
     EXPECT_EQ(Money(), 3999);
 }
 
-// A second press before the dialog has gone neither stores nor jumps again.
+// A second press before the dialog has gone neither stores nor jumps again. With a label the
+// first answer leaves the wait at once; with none (a cell that did not parse) the story stays
+// in it until the next frame, so only the dialog's own guard keeps the second press out.
 TEST_F(ShowDialogCommandTest, ADialogAnswersOnce) {
-    Play({"ShowDialog", "InputName", "*Yes"});
-    engine::SceneObject* open = nullptr;
-    ASSERT_EQ(Shown(), "InputDialog:名前を入力してください。");
-    open = OpenObject();
-    auto* input = open->GetComponent<Scripts::UI::InputDialog>();
-    input->_inputField1->SetText("桜井");
-    input->_inputField2->SetText("ひかり");
-    Strings writes;
-    engine->Params().OnWrite(
-        [&](std::string_view name, const ParamValue&) { writes.emplace_back(name); });
-    engine::Button* yes = input->_btnYes->Button();
-    ASSERT_TRUE(yes->Press());
-    EXPECT_TRUE(yes->Press()) << "the name dialog's Yes stays pressable until it goes";
-    host.Step(3);
-    EXPECT_EQ(Param("last_name"), "桜井");
-    EXPECT_EQ(Param("first_name"), "ひかり");
-    EXPECT_EQ(Param("player_name"), "桜井 ひかり");
-    EXPECT_EQ(writes, (Strings{"last_name", "first_name", "player_name", "r"}));
-    EXPECT_EQ(jumps, Strings{"Yes"});
-    engine->Params().OnWrite(nullptr);
-
-    Play({"ShowDialog", "Review", "*Yes", "*No"});
-    ASSERT_EQ(Shown(), "ReviewDialog");
-    auto* review = OpenObject()->GetComponent<Scripts::UI::ReviewDialog>();
-    ASSERT_TRUE(review->_btnYes->Button()->Press());
-    EXPECT_TRUE(review->_btnNo->Button()->Press()) << "the review dialog locks only Yes";
-    host.Step(3);
-    EXPECT_EQ(jumps, Strings{"Yes"});
-    EXPECT_EQ(Where(), 2);
+    struct Case {
+        const char* what;
+        test::StoryRow command;
+        bool secondIsYes;  // else No
+        int where;
+        Strings jumps;
+    };
+    const std::vector<Case> cases = {
+        {"name, Yes twice", {"ShowDialog", "InputName", "*Yes"}, true, 2, {"Yes"}},
+        {"name without a label, Yes twice", {"ShowDialog", "InputName", ""}, true, 1, {}},
+        {"review, Yes then No", {"ShowDialog", "Review", "*Yes", "*No"}, false, 2, {"Yes"}},
+        {"review without a Yes label, Yes then No",
+         {"ShowDialog", "Review", "", "*No"},
+         false,
+         1,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SNS::ReviewButton::SetIsReviewed(false);
+        Play(c.command);
+        Shown();
+        engine::SceneObject* open = OpenObject();
+        ASSERT_NE(open, nullptr);
+        engine::Button* first = nullptr;
+        engine::Button* second = nullptr;
+        auto* input = open->GetComponent<Scripts::UI::InputDialog>();
+        if (input) {
+            input->_inputField1->SetText("桜井");
+            input->_inputField2->SetText("ひかり");
+            first = second = input->_btnYes->Button();
+        } else {
+            auto* review = open->GetComponent<Scripts::UI::ReviewDialog>();
+            ASSERT_NE(review, nullptr);
+            first = review->_btnYes->Button();
+            second = c.secondIsYes ? first : review->_btnNo->Button();
+        }
+        Strings writes;
+        engine->Params().OnWrite(
+            [&](std::string_view name, const ParamValue&) { writes.emplace_back(name); });
+        ASSERT_TRUE(first->Press());
+        EXPECT_TRUE(second->Press()) << "still pressable: only the command can refuse it";
+        host.Step(3);
+        engine->Params().OnWrite(nullptr);
+        EXPECT_EQ(Where(), c.where);
+        EXPECT_EQ(jumps, c.jumps);
+        if (input) {
+            EXPECT_EQ(Param("player_name"), "桜井 ひかり");
+            EXPECT_EQ(writes, (Strings{"last_name", "first_name", "player_name", "r"}));
+        }
+    }
 }
 
 // Hidden while the reset dialog is up, back with whichever way it ends: the header found
@@ -394,13 +418,13 @@ TEST_F(ShowDialogCommandTest, ResetTodayHidesTheHeaderUntilItIsAnswered) {
     EXPECT_FALSE(ADV::DialogHeaderSwitch::Hide(host.GetWorld(), headers));
 }
 
-// Already reviewed: nothing is asked and the story takes the Yes label at once.
-TEST_F(ShowDialogCommandTest, ReviewOnceReviewedTakesYesWithoutADialog) {
+// Already reviewed: nothing is asked and the story takes the No label at once.
+TEST_F(ShowDialogCommandTest, ReviewOnceReviewedTakesNoWithoutADialog) {
     SNS::ReviewButton::SetIsReviewed(true);
     Play({"ShowDialog", "Review", "*Yes", "*No"});
     host.Step(3);
     EXPECT_EQ(OpenObject(), nullptr);
-    EXPECT_EQ(Where(), 2);
+    EXPECT_EQ(Where(), 3);
 }
 
 // Bad rows: one line naming the row from lint and one at run time, and the story goes on at

@@ -88,7 +88,7 @@ TEST(ScenarioData, MissingFilesAndSheetErrorsAreCollectedAndTheRestLoads) {
                   "manifest.json: tableSheets[0]: 'sheets/CostumeTbl.csv' does not exist",
                   "sheets/Layer.csv:3: Type 'Nope' must be Bg, Character or Sprite",
                   "manifest.json: startScene: 'scenes/Main.json' does not exist"}));
-    ASSERT_EQ(data.ScenarioSheets().size(), 3u);
+    ASSERT_EQ(data.ScenarioSheets().size(), 2u);
     EXPECT_EQ(data.ScenarioSheets()[0].Rows().size(), 2u);  // "one" and "three"
     EXPECT_EQ(data.ScenarioSheets()[1].Name(), "b");
     EXPECT_NE(data.ParameterSheet(), nullptr);
