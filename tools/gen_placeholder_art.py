@@ -311,7 +311,8 @@ def title_backdrop():
     for _ in range(60):
         c.ellipse(rng.uniform(0, SCREEN_W), rng.uniform(0, SCREEN_H), rng.uniform(7, 13),
                   rng.uniform(4, 7), rng.choice(petals), 0.9)
-    c.rounded_rect(40, 240, 710, 440, 60, (255, 255, 255), 0.55)
+    # Opaque enough under the logo and subtitle that no petal shows through their letters.
+    c.rounded_rect(40, 240, 710, 440, 60, (255, 255, 255), 0.85)
     return c
 
 
@@ -546,7 +547,8 @@ def flat_button(w, h, face, rim, shade):
     c.rounded_rect(2, 6, w - 2, h - 1, r - 2, shade, 0.5)
     c.rounded_rect(2, 1, w - 2, h - 6, r - 2, rim)
     c.rounded_rect(6, 5, w - 6, h - 10, r - 6, face)
-    c.rounded_rect(18, 9, w - 18, h / 2.0 - 2, r / 2.0, (255, 255, 255), 0.3)
+    # A thin gloss along the top edge, clear of where the label's text lies.
+    c.rounded_rect(r * 0.6, 8, w - r * 0.6, 13, 2.5, (255, 255, 255), 0.3)
     return c
 
 
@@ -586,6 +588,7 @@ WHITE = (255, 255, 255)
 CREAM = hex_rgb("#FFF8EC")
 BROWN = hex_rgb("#A07A5E")
 BROWN_DEEP = hex_rgb("#7A5842")
+BROWN_SHADE = hex_rgb("#5E4232")
 
 UI = "templates/Textures/Ui"
 UI_PICTURES = [
@@ -604,13 +607,15 @@ UI_PICTURES = [
     ("DialogBox", lambda: frame(600, 520, 32, (255, 255, 255), 1.0, PINK, 5)),
     # The dialogs: one box each, rounded all round, sized for its content; the buttons sit
     # side by side in the box, so a lone one leaves no seam or cut-off edge behind.
-    ("DialogPanel", lambda: panel(620, 520, 30, WHITE, PINK, 6, True, True, PINK, 80)),
-    ("DialogPanelTall", lambda: panel(620, 640, 30, WHITE, PINK, 6, True, True, PINK, 80)),
-    ("ButtonDialogYes", lambda: flat_button(260, 100, PINK, WHITE, PINK_DEEP)),
-    ("ButtonDialogNo", lambda: flat_button(260, 100, WHITE, PINK, PINK_DEEP)),
+    # The header band and the Yes face are deep rose under white text, the No face white
+    # under dark rose text: 4.5 : 1 at least either way.
+    ("DialogPanel", lambda: panel(620, 520, 30, WHITE, PINK, 6, True, True, ROSE, 80)),
+    ("DialogPanelTall", lambda: panel(620, 640, 30, WHITE, PINK, 6, True, True, ROSE, 80)),
+    ("ButtonDialogYes", lambda: flat_button(260, 100, ROSE, WHITE, ROSE_DEEP)),
+    ("ButtonDialogNo", lambda: flat_button(260, 100, WHITE, ROSE, ROSE_DEEP)),
     # The story dialogs (daily reset, end of a part, character event): paper and ink.
     ("StoryPanel", lambda: panel(620, 520, 18, CREAM, BROWN, 5, True, True)),
-    ("ButtonStoryYes", lambda: flat_button(260, 100, BROWN, CREAM, BROWN_DEEP)),
+    ("ButtonStoryYes", lambda: flat_button(260, 100, BROWN_DEEP, CREAM, BROWN_SHADE)),
     ("ButtonStoryNo", lambda: flat_button(260, 100, CREAM, BROWN, BROWN_DEEP)),
     ("InputBox", lambda: input_box(420, 76)),
     ("IconCoin", lambda: coin(96)),

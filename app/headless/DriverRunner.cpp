@@ -19,6 +19,7 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/ImageDecoder.h"
 #include "platform/engine/InputField.h"
+#include "platform/engine/ModalPanel.h"
 #include "platform/engine/PersistentData.h"
 #include "platform/engine/PointerDispatcher.h"
 #include "platform/engine/Resources.h"
@@ -364,15 +365,18 @@ int DriverRunner::RandomWalk(int steps, uint64_t seed, RandomWalkReport* report)
                     choices.push_back(i);
         }
         DriverStepContext context = Context();
-        // A tap on the page where no button is: what a reader does most, and one more choice
-        // among the bar's and the header's buttons rather than only when none shows.
-        const bool pageOpen = engine && engine->Page().IsOpen();
-        size_t options = buttons.size() + choices.size() + (pageOpen ? 1 : 0);
+        // While a page is open (and no dialog is up), three steps in four tap it where no
+        // button is, as a reader does; the fourth presses a button. A uniform pick among the
+        // bar's, the header's and the page's choices would spend nine steps in ten beside
+        // the story and hardly ever reach its end.
+        const bool pageOpen =
+            engine && engine->Page().IsOpen() && !engine::ModalPanel::BlocksTaps(host_->GetWorld());
+        const size_t pressable = buttons.size() + choices.size();
         std::string prefix = "walk " + std::to_string(step) + ": ";
-        if (options == 0 || (pageOpen && pick(options) == 0)) {
+        if (pressable == 0 || (pageOpen && pick(4) != 0)) {
             transcript_->Write(prefix + "touch");
             InputSteps::Touch(context);
-        } else if (size_t chosen = pick(options - (pageOpen ? 1 : 0)); chosen < buttons.size()) {
+        } else if (size_t chosen = pick(pressable); chosen < buttons.size()) {
             transcript_->Write(prefix + "tap [" + buttons[chosen].label + "] " +
                                buttons[chosen].path);
             if (engine::Button* button = buttons[chosen].button.Get())

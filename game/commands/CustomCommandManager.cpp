@@ -9,6 +9,7 @@
 #include "game/commands/CustomCommandShowAnimation.h"
 #include "game/commands/CustomCommandShowAnimationBg.h"
 #include "game/commands/CustomCommandShowAnimationBgOff.h"
+#include "game/commands/CustomCommandShowDialog.h"
 #include "game/commands/CustomCommandShowHeader.h"
 #include "game/commands/CustomCommandShowInterstitial.h"
 #include "game/commands/CustomCommandShowLoading.h"
@@ -51,6 +52,16 @@ std::unique_ptr<scenario::ScenarioCommand> FromRowAndSettings(
     return std::make_unique<T>(row, dataManager);
 }
 
+// The dialog command opens its dialogs under the ScenarioUi root.
+std::unique_ptr<scenario::ScenarioCommand> ShowDialogFromRow(const scenario::CommandRow& row,
+                                                             const scenario::SettingSheets&,
+                                                             CustomCommandManager& manager) {
+    scenario::ScenarioUi* ui = manager.SystemUi();
+    return std::make_unique<CustomCommandShowDialog>(
+        row, ui ? engine::Handle<engine::SceneObject>(&ui->Transform())
+                : engine::Handle<engine::SceneObject>());
+}
+
 struct GameCommand {
     scenario::CommandRegistration registration;
     Builder build = nullptr;  // null: not built yet
@@ -72,7 +83,7 @@ constexpr std::array<GameCommand, M::CommandCount> kCommands = {{
     {{M::CommandShowSelection}, &WithReference<CustomCommandShowSelection, &M::_selection>},
     {HoldsForTrigger(M::CommandShowResultLoading),
      &WithReference<CustomCommandShowResultLoading, &M::_resultLoading>},
-    {{M::CommandShowDialog}},
+    {HoldsForTrigger(M::CommandShowDialog), &ShowDialogFromRow},
     {HoldsForTrigger(M::CommandShowRewardVideo), &FromRow<CustomCommandShowRewardVideo>},
     {HoldsForTrigger(M::CommandShowInterstitial), &FromRow<CustomCommandShowInterstitial>},
     {HoldsForTrigger(M::CommandShowAnimation),

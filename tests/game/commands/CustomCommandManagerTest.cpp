@@ -14,6 +14,7 @@
 #include "game/commands/CustomCommandShowAnimationBg.h"
 #include "game/commands/CustomCommandShowAnimationBgOff.h"
 #include "game/commands/CustomCommandShowHeader.h"
+#include "game/commands/CustomCommandShowDialog.h"
 #include "game/commands/CustomCommandShowInterstitial.h"
 #include "game/commands/CustomCommandShowLoading.h"
 #include "game/commands/CustomCommandShowResultLoading.h"
@@ -61,6 +62,7 @@ enum class Built {
     ShowAnimationBgOff,
     VelnaText,
     AvatarUpdate,
+    ShowDialog,
     Untouched
 };
 
@@ -87,6 +89,7 @@ Built KindOfBuilt(const ScenarioCommand* command, const ScenarioCommand* before)
         return Built::ShowAnimationBgOff;
     if (dynamic_cast<const ADV::CustomCommandVelnaText*>(command)) return Built::VelnaText;
     if (dynamic_cast<const ADV::CustomCommandAvatarUpdate*>(command)) return Built::AvatarUpdate;
+    if (dynamic_cast<const ADV::CustomCommandShowDialog*>(command)) return Built::ShowDialog;
     EXPECT_EQ(command, before) << "the factory replaced the command with one of another class";
     return Built::Untouched;
 }
@@ -155,6 +158,7 @@ TEST_F(CustomCommandManagerTest, BuildsTheCommandsThatExistAndLeavesEveryOtherNa
         {"ShowAnimationBgOff", Built::ShowAnimationBgOff},
         {"VelnaText", Built::VelnaText},
         {"AvatarUpdate", Built::AvatarUpdate},
+        {"ShowDialog", Built::ShowDialog},
         {"timestamp", Built::Untouched},
         {"TodayTimeStamped ", Built::Untouched},
         {"Dance", Built::Untouched},
@@ -190,7 +194,6 @@ TEST_F(CustomCommandManagerTest, OverridesEarlierFactoriesOnlyForItsOwnNames) {
                                              {"TimeStamp", "Stamp"},
                                              {"TodayTimeStamped", "Stamp", "*Yes", "*No"},
                                              {"ShowHeader", "true"},
-                                             {"ShowDialog", "CoinEmpty"},
                                              {"Dance"},
                                              {"timestamp"},
                                              {"*No"}});
@@ -212,7 +215,6 @@ TEST_F(CustomCommandManagerTest, OverridesEarlierFactoriesOnlyForItsOwnNames) {
                          {"TimeStamp", "TimeStamp"},
                          {"TodayTimeStamped", "TodayTimeStamped"},
                          {"ShowHeader", "ShowHeader"},
-                         {"ShowDialog", "Earlier"},  // not built yet: the earlier one stays
                          {"Dance", "Earlier"},
                          {"timestamp", "Earlier"},
                      }));
@@ -272,11 +274,12 @@ TEST_F(CustomCommandManagerTest, SystemUiIsFoundInTheSceneWhenUnsetAndKeptWhenSe
     EXPECT_EQ(manager.SystemUi(), &other);
 }
 
-TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUnknown) {
+// The game's sixteen names are known only where the registry is: with it, its rows are built
+// and checked; without it, lint names them unknown like any other.
+TEST(CustomCommandManagerLint, TheGamesNamesAreKnownOnlyWithTheRegistry) {
     const std::vector<test::StoryRow> rows = {
-        {"ShowDialog", "CoinEmpty"}, {"Wait", "1"},
-        {"checkstamina"},            {"TimeStamp", "Day"},
-        {"Dance"},                   {"CheckStamina", "2", "", "*Nowhere"},
+        {"Wait", "1"}, {"checkstamina"}, {"TimeStamp", "Day"},
+        {"Dance"},     {"CheckStamina", "2", "", "*Nowhere"},
     };
     auto lint = [&](bool withRegistry) {
         engine::VirtualHost host;
@@ -290,19 +293,16 @@ TEST(CustomCommandManagerLint, RowsOfCommandsNotBuiltYetAreReportedAsSuchNotAsUn
         return scenario::Lint::CheckEngine(engine);
     };
     EXPECT_EQ(lint(true), (std::vector<std::string>{
-                              "sheets/story.csv:2: command 'ShowDialog' is not built yet",
-                              "sheets/story.csv:4: unknown command 'checkstamina'",
-                              "sheets/story.csv:6: unknown command 'Dance'",
-                              "sheets/story.csv:7: CheckStamina: the label 'Nowhere' (Arg3, "
+                              "sheets/story.csv:3: unknown command 'checkstamina'",
+                              "sheets/story.csv:5: unknown command 'Dance'",
+                              "sheets/story.csv:6: CheckStamina: the label 'Nowhere' (Arg3, "
                               "where the player gives up) does not exist",
                           }));
-    // The reservation ends with the registry: a World without one knows none of the names.
     EXPECT_EQ(lint(false), (std::vector<std::string>{
-                               "sheets/story.csv:2: unknown command 'ShowDialog'",
-                               "sheets/story.csv:4: unknown command 'checkstamina'",
-                               "sheets/story.csv:5: unknown command 'TimeStamp'",
-                               "sheets/story.csv:6: unknown command 'Dance'",
-                               "sheets/story.csv:7: unknown command 'CheckStamina'",
+                               "sheets/story.csv:3: unknown command 'checkstamina'",
+                               "sheets/story.csv:4: unknown command 'TimeStamp'",
+                               "sheets/story.csv:5: unknown command 'Dance'",
+                               "sheets/story.csv:6: unknown command 'CheckStamina'",
                            }));
 }
 

@@ -25,7 +25,7 @@ TEST(ScenarioData, BundledDataFolderLoadsWithoutErrors) {
     EXPECT_EQ(data.Errors(), std::vector<std::string>{});
     ASSERT_NE(data.GetManifest(), nullptr);
 
-    ASSERT_EQ(data.ScenarioSheets().size(), 3u);
+    ASSERT_EQ(data.ScenarioSheets().size(), 4u);
     EXPECT_EQ(data.ScenarioSheets()[0].Name(), "Prologue");
     EXPECT_EQ(data.ScenarioSheets()[0].File(), "sheets/Prologue.csv");
     EXPECT_EQ(data.ScenarioSheets()[0].Header(),
@@ -43,6 +43,8 @@ TEST(ScenarioData, BundledDataFolderLoadsWithoutErrors) {
 
     ASSERT_FALSE(data.TableSheets().empty());
     EXPECT_EQ(data.TableSheets()[0].sheet.Name(), "TipsTbl");
+    EXPECT_TRUE(std::any_of(data.TableSheets().begin(), data.TableSheets().end(),
+                            [](const auto& t) { return t.sheet.Name() == "DialogTbl"; }));
 
     const SettingSheets& s = data.Settings();
     EXPECT_EQ(s.DisplayName("Akari"), "あかり");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/TextLabel.h"
 #include "platform/engine/TextMeasure.h"
@@ -101,24 +102,38 @@ Color Under(const Backdrop& b, float x, float y) {
     return {c.r * c.a + (1 - c.a), c.g * c.a + (1 - c.a), c.b * c.a + (1 - c.a), 1};
 }
 
+// The picture an object draws itself: a sprite, or an opaque plain fill.
+std::optional<Backdrop> OwnBackdrop(const nlohmann::json& node, Vec2 centre, Vec2 size,
+                                    const LabelContrast::SpriteLookup& sprites) {
+    const nlohmann::json* image = FindComponent(node, "Image");
+    if (!image) return std::nullopt;
+    const std::string sprite = Field(*image, "sprite", "");
+    const Color tint = LabelContrast::ParseColor(Field(*image, "color", "#FFFFFF"));
+    if (!sprite.empty()) return Backdrop{sprite, sprites(sprite), tint, centre, size};
+    if (tint.a >= 1.0f) return Backdrop{Field(*image, "color", ""), nullptr, tint, centre, size};
+    return std::nullopt;
+}
+
 void Walk(const nlohmann::json& node, const std::string& path, Vec2 parentCentre, Vec2 parentSize,
           std::vector<Backdrop> backdrops, const LabelContrast::SpriteLookup& sprites,
           std::vector<LabelContrast::Pair>& out) {
     const Vec2 centre = parentCentre + Pair2(node, "position", {0, 0});
     const Vec2 size = Pair2(node, "size", parentSize);
-    if (const nlohmann::json* image = FindComponent(node, "Image")) {
-        const std::string sprite = Field(*image, "sprite", "");
-        const Color tint = LabelContrast::ParseColor(Field(*image, "color", "#FFFFFF"));
-        if (!sprite.empty())
-            backdrops.push_back({sprite, sprites(sprite), tint, centre, size});
-        else if (tint.a >= 1.0f)
-            backdrops.push_back({Field(*image, "color", ""), nullptr, tint, centre, size});
+    if (std::optional<Backdrop> own = OwnBackdrop(node, centre, size, sprites))
+        backdrops.push_back(std::move(*own));
+    const nlohmann::json* label = FindComponent(node, "TextLabel");
+    const Box box = label ? TextBox(*label, centre, size) : Box{};
+    // The picture drawn last under the middle of the text.
+    const Backdrop* found = nullptr;
+    for (auto it = backdrops.rbegin(); label && it != backdrops.rend() && !found; ++it) {
+        const float x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
+        if (std::fabs(x - it->centre.x) <= it->size.x / 2 &&
+            std::fabs(y - it->centre.y) <= it->size.y / 2)
+            found = &*it;
     }
-    if (const nlohmann::json* label = FindComponent(node, "TextLabel");
-        label && !backdrops.empty()) {
-        const Backdrop& under = backdrops.back();
+    if (found) {
+        const Backdrop& under = *found;
         const Color ink = LabelContrast::ParseColor(Field(*label, "color", "#000000"));
-        const Box box = TextBox(*label, centre, size);
         LabelContrast::Pair pair{path, under.name, under.size, 1e9, true};
         Color first{};
         bool any = false;
@@ -137,10 +152,16 @@ void Walk(const nlohmann::json& node, const std::string& path, Vec2 parentCentre
         }
         if (any) out.push_back(pair);
     }
-    if (node.contains("children"))
-        for (const auto& child : node["children"])
-            Walk(child, path + "/" + child.value("name", "?"), centre, size, backdrops, sprites,
-                 out);
+    if (!node.contains("children")) return;
+    for (const auto& child : node["children"]) {
+        Walk(child, path + "/" + child.value("name", "?"), centre, size, backdrops, sprites, out);
+        // A child's own picture (a button's face, a panel's frame) lies under the children
+        // drawn after it.
+        if (std::optional<Backdrop> own =
+                OwnBackdrop(child, centre + Pair2(child, "position", {0, 0}),
+                            Pair2(child, "size", size), sprites))
+            backdrops.push_back(std::move(*own));
+    }
 }
 
 }  // namespace

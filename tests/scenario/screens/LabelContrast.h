@@ -9,8 +9,11 @@
 //
 // The text's spot is laid out with engine::TextMeasure's fixed advances at the label's
 // alignment; a label the game fills at run time (empty in the template) is measured with a
-// name-long sample. Pixels are the sprite stretched over its object, tinted by the Image's
-// colour and laid over white (the stock screens' paper). Plain colour fills count when opaque.
+// name-long sample. The picture under a label is the last one drawn beneath the middle of its
+// text: its own object's, an ancestor's, or one an earlier sibling (of it or of an ancestor)
+// draws, such as a button's face. Pixels are the sprite stretched over its object, tinted by
+// the Image's colour and laid over white (the stock screens' paper). Plain colour fills count
+// when opaque.
 // Not supported: rotated or scaled objects, sprite sheets (a sprite is its whole picture).
 #include <functional>
 #include <memory>

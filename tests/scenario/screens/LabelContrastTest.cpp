@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/engine/ImageDecoder.h"
 
@@ -15,12 +18,10 @@ using tests::LabelContrast;
 
 const fs::path kTemplates = fs::path(NOVEL_SOURCE_DIR) / "data" / "templates";
 
-// The stock scenario UI's templates: every label on a button or a box reads at 4.5 : 1 at
-// least, on one flat colour (no gloss through the text); labels on the screens' pictures
-// read at 4.5 : 1 too.
-TEST(LabelContrast, StockTemplatesAreReadable) {
-    std::map<std::string, std::shared_ptr<const engine::Texture>> loaded;
-    auto sprites = [&](std::string_view sprite) {
+// Decoded once per test; a sprite that does not load fails the test.
+LabelContrast::SpriteLookup Sprites(
+    std::map<std::string, std::shared_ptr<const engine::Texture>>& loaded) {
+    return [&loaded](std::string_view sprite) {
         auto [it, fresh] = loaded.try_emplace(std::string(sprite));
         if (fresh) {
             std::string error;
@@ -30,14 +31,28 @@ TEST(LabelContrast, StockTemplatesAreReadable) {
         }
         return it->second;
     };
+}
+
+// Every label of the templates in `folder` whose file name starts with one of `prefixes`
+// reads at 4.5 : 1 at least, and one on a box (a button, a panel) on one flat colour (no
+// gloss through the text). Returns the labels that sit on buttons or name boxes.
+size_t ExpectReadable(const fs::path& folder, const std::vector<std::string>& prefixes) {
+    std::map<std::string, std::shared_ptr<const engine::Texture>> loaded;
+    const LabelContrast::SpriteLookup sprites = Sprites(loaded);
     size_t onButtons = 0;
-    for (const auto& entry : fs::directory_iterator(kTemplates / "Scenario")) {
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".json") continue;
+        if (!prefixes.empty() &&
+            std::none_of(prefixes.begin(), prefixes.end(),
+                         [&](const std::string& p) { return name.starts_with(p); }))
+            continue;
+        ++files;
         std::ifstream in(entry.path());
         const nlohmann::json root = nlohmann::json::parse(in);
         for (const LabelContrast::Pair& p : LabelContrast::Measure(root, sprites)) {
-            const std::string where =
-                entry.path().filename().string() + ": " + p.path + " on " + p.background;
+            const std::string where = name + ": " + p.path + " on " + p.background;
             EXPECT_GE(p.worstRatio, 4.5) << where;
             const bool box = p.backgroundSize.x < 750 || p.backgroundSize.y < 1334;
             if (box) {
@@ -47,9 +62,21 @@ TEST(LabelContrast, StockTemplatesAreReadable) {
                 ++onButtons;
         }
     }
+    EXPECT_GT(files, 0u) << folder;
+    return onButtons;
+}
+
+// The stock scenario UI's templates: labels on buttons, boxes and the screens' pictures.
+TEST(LabelContrast, StockTemplatesAreReadable) {
     // Title (5), config back, load back, gallery back, two download closes, the name box, the
     // choice button, the system dialog's button.
-    EXPECT_GE(onButtons, 13u);
+    EXPECT_GE(ExpectReadable(kTemplates / "Scenario", {}), 13u);
+}
+
+// The game's own dialogs: the generic one, the name entry and the specialised ones.
+TEST(LabelContrast, GameDialogTemplatesAreReadable) {
+    // Two buttons with a title and a sub-title each, in each of the seven dialogs.
+    EXPECT_GE(ExpectReadable(kTemplates / "Prefabs", {"Dialog", "InputDialog"}), 28u);
 }
 
 // What the check is for: white on the light pink with a gloss band across the text's middle
