@@ -79,6 +79,15 @@ TEST(LabelContrast, GameDialogTemplatesAreReadable) {
     EXPECT_GE(ExpectReadable(kTemplates / "Prefabs", {"Dialog", "InputDialog"}), 28u);
 }
 
+// The game's screens and panels: title, start selection, mini-game, header, menu, loading
+// and result screens, the profile card.
+TEST(LabelContrast, GameScreenTemplatesAreReadable) {
+    ExpectReadable(kTemplates / "Screens", {});
+    ExpectReadable(kTemplates / "Presentation", {});
+    EXPECT_GE(ExpectReadable(kTemplates / "Prefabs", {"Header", "MenuPanel", "SimpleProfileCard"}),
+              6u);
+}
+
 // What the check is for: white on the light pink with a gloss band across the text's middle
 // fails on both counts; the deep rose with the gloss along the top edge passes.
 TEST(LabelContrast, CatchesLowContrastAndAGlossThroughTheText) {
