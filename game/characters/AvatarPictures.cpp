@@ -2,34 +2,24 @@
 
 #include <utility>
 
-#include "game/core/AssetLocation.h"
+#include "game/core/AssetPicture.h"
 #include "platform/engine/World.h"
-#include "platform/scenario/assets/AssetFileManager.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 
 namespace ADV {
 
 std::string AvatarPictures::FullPath(const scenario::ScenarioEngine& engine,
                                      std::string_view path) {
-    std::string full =
-        Scripts::AssetLocation::Join({engine.AssetRoot(), "Texture", ResourcePath, path});
-    full += ".png";
-    return full;
+    return Scripts::AssetPicture::FullPath(engine.AssetRoot(), {"Texture", ResourcePath, path});
 }
 
 bool AvatarPictures::Load(scenario::ScenarioEngine& engine, std::string_view path,
                           std::function<void(SpritePtr)> done) {
-    scenario::AssetFileManager* files = engine.Files();
-    if (!files) return false;
-    // Both callbacks may run for one file over its life (a failure, then a reload).
-    auto shared = std::make_shared<std::function<void(SpritePtr)>>(std::move(done));
-    files->Load(
-        files->File(FullPath(engine, path)),
-        [shared](scenario::AssetFile& file) {
-            (*shared)(file.Texture() ? engine::Sprite::Whole(file.Texture()) : nullptr);
-        },
-        [shared](scenario::AssetFile&) { (*shared)(nullptr); });
-    return true;
+    return Scripts::AssetPicture::LoadOrNone(
+        engine.Files(), FullPath(engine, path),
+        [done = std::move(done)](const std::shared_ptr<const engine::Texture>& texture) {
+            done(texture ? engine::Sprite::Whole(texture) : nullptr);
+        });
 }
 
 AvatarPictures::Frames& AvatarPictures::CurrentFrames() {

@@ -1,5 +1,8 @@
 #include "game/core/AssetPicture.h"
 
+#include <memory>
+#include <utility>
+
 #include "game/core/AssetLocation.h"
 #include "platform/scenario/assets/AssetFileManager.h"
 
@@ -22,6 +25,17 @@ bool AssetPicture::Load(scenario::AssetFileManager* files, const std::string& fu
     files->Load(files->File(fullPath), [onTexture = std::move(onTexture)](scenario::AssetFile& f) {
         if (f.Texture()) onTexture(f.Texture());
     });
+    return true;
+}
+
+bool AssetPicture::LoadOrNone(scenario::AssetFileManager* files, const std::string& fullPath,
+                              OnTexture onResult) {
+    if (!files) return false;
+    // Both callbacks may run for one file over its life (a failure, then a reload).
+    auto shared = std::make_shared<OnTexture>(std::move(onResult));
+    files->Load(
+        files->File(fullPath), [shared](scenario::AssetFile& f) { (*shared)(f.Texture()); },
+        [shared](scenario::AssetFile&) { (*shared)(nullptr); });
     return true;
 }
 

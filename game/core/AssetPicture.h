@@ -37,6 +37,11 @@ public:
     // False (nothing asked) without an asset file service.
     static bool Load(scenario::AssetFileManager* files, const std::string& fullPath,
                      OnTexture onTexture);
+    // As Load, but `onResult` also runs, with none, for a file without a texture and for a
+    // failed load the asset files report back (no load-error handler took it), so the caller's
+    // fallback applies. It may run more than once when the file is loaded again.
+    static bool LoadOrNone(scenario::AssetFileManager* files, const std::string& fullPath,
+                           OnTexture onResult);
 };
 
 }  // namespace Scripts
