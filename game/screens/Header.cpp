@@ -158,7 +158,9 @@ void Header::OfferRecovery() {
                         .Subscribe([](rx::Unit) { Others::GameManager::ShowRecoveryVideo(); })
                         .AddTo(*dialog);
             },
-            nullptr, [this] { offerPending_ = false; })
+            // A dialog that cannot be built must not leave the button pressed for good.
+            [this](std::exception_ptr) { offerPending_ = false; },
+            [this] { offerPending_ = false; })
         .AddTo(*this);
 }
 

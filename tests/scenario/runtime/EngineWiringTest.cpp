@@ -771,7 +771,7 @@ TEST_F(ChapterWiring, AChaptersParametersAreDeclaredOnJoiningAndSavedWithTheRest
     // Money is the base story's already: it keeps its value, not this default.
     Put("chapters/ch3/sheets/params.csv",
         "Label,Type,Value,FileType\nShells,Int,3,Default\nSunset,Bool,false,System\n"
-        "Money,Int,999,Default\n");
+        "Money,Int,999,System\n");
     Put("chapters/ch3/sheets/ShellTbl.csv", "Key,Found\nString,Bool\nPink,false\nWhite,true\n");
     Put("chapters/ch3/sheets/PhotoTbl.csv", "Key,Taken\nString,Bool\nPier,false\n");
     const std::string url = "chapters/ch3/chapter.json";
