@@ -39,6 +39,8 @@ void VelnaEyeBlink::EyeBlink() {
     Show(OpenEyeSprite);
     _isCloseEyes = false;
     _isStopEyeBlink = false;
+    // Called again at every eye-layer load and "Default" expression: one chain, not one more.
+    StopAllRoutines();
     StartWaiting();
 }
 

@@ -60,6 +60,20 @@ struct EyeBlinkTest : ::testing::Test {
     }
 };
 
+// EyeBlink comes again at every eye-layer load and every "Default" expression: it restarts
+// the blinking rather than adding a chain, so she does not blink faster and faster.
+TEST_F(EyeBlinkTest, EyeBlinkAgainRestartsTheBlinkingRatherThanAddingToIt) {
+    blink.DoubleBlinkChance = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        blink.EyeBlink();
+        host.Step();
+    }
+    host.RunSeconds(60.0);
+    // One chain waits 2 to 6 s between blinks: at most 30 in a minute; five would be ~75.
+    EXPECT_LE(Spells().size(), 30u);
+    EXPECT_GE(Spells().size(), 10u);
+}
+
 TEST_F(EyeBlinkTest, NothingBlinksUntilEyeBlinkThenEachBlinkShutsTheEyesFor50ms) {
     host.RunSeconds(10.0);
     EXPECT_TRUE(closedAt.empty()) << "no chain before EyeBlink";
