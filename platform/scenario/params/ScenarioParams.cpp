@@ -61,8 +61,12 @@ std::string Shown(const ParamValue& v) {
 //   records: u32 name length, name bytes, u8 type, value
 //            (i32 | f32 bits | u8 0/1 | u32 length + bytes),
 //   u32 CRC-32 of everything before it.
+// Version 2 holds only the table cells the game changed from the sheet's value, so that an
+// update's edited sheet shows after a load. Version 1 held every cell; the game never wrote
+// a text cell then, so its text cells are the sheet's old texts and are not taken.
 constexpr std::array<uint8_t, 4> kMagic{'N', 'V', 'P', 'R'};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;
+constexpr uint16_t kVersionAllCells = 1;
 constexpr size_t kHeaderSize = 4 + 2 + 1 + 4;
 constexpr size_t kMinRecordSize = 4 + 1 + 1;
 
@@ -484,7 +488,10 @@ std::vector<uint8_t> ScenarioParams::Write(ParamFile file) const {
         if (t.file != file) continue;
         const std::string prefix = std::string(t.live.BaseName()) + "[";
         for (const auto& [key, row] : t.live.Rows()) {
+            const ParamRow* defaults = t.defaults.Find(key);
             for (const auto& [column, value] : row.Cells()) {
+                const ParamValue* sheet = defaults ? defaults->Find(column) : nullptr;
+                if (sheet && *sheet == value) continue;
                 out.WriteText(prefix + key + "]." + column);
                 WriteValue(out, value);
                 ++count;
@@ -516,9 +523,9 @@ bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std
     const uint16_t version = header.ReadUInt16();
     const uint8_t storedFile = header.ReadUInt8();
     const uint32_t count = header.ReadUInt32();
-    if (version != kVersion) {
+    if (version != kVersion && version != kVersionAllCells) {
         error = "parameter data version " + std::to_string(version) + " is not supported (" +
-                std::to_string(kVersion) + " is)";
+                std::to_string(kVersionAllCells) + " to " + std::to_string(kVersion) + " are)";
         return false;
     }
     const uint32_t storedCrc = SaveByteReader(all.last(4)).ReadUInt32();
@@ -597,11 +604,17 @@ bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std
         return false;
     }
 
+    // A cell the data lacks is the sheet's.
+    for (Impl::Table& t : impl_->tables)
+        if (t.file == file) impl_->ResetTable(t);
     size_t skipped = 0;
     std::string firstSkipped;
     auto& held = impl_->Held(file);
     held.clear();
     for (auto& [name, value] : records) {
+        if (version == kVersionAllCells && value.Is(ParamType::String) &&
+            name.find('[') != std::string::npos)
+            continue;
         ParamValue* target = impl_->Resolve(name, nullptr);
         if (!target) {
             held.insert_or_assign(std::move(name), std::move(value));

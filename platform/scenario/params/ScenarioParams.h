@@ -81,9 +81,12 @@ public:
     std::vector<std::string> TableNames() const;
     std::vector<std::string> ParameterNames() const;
 
-    // The values of one file as bytes, and back. Read refuses (false, state unchanged) a
-    // buffer that is damaged or of an unknown version; a saved value whose name is declared
-    // with another type or file is skipped, declared names it lacks keep their present values.
+    // The values of one file as bytes, and back. Write keeps of the tables only the cells
+    // that differ from the sheet's value, so a table cell the bytes lack reads as the sheet
+    // (of the run that reads them) has it: an edited sheet shows after a load, a cell the game
+    // wrote stays. Read refuses (false, state unchanged) a buffer that is damaged or of an
+    // unknown version; a saved value whose name is declared with another type or file is
+    // skipped, declared parameters it lacks keep their present values.
     // Values of names not declared at all are held (a chapter not joined yet declares them
     // later, see JoinDeclarations) and written back by Write until then; the next Read or
     // ResetToDefaults of that file drops them.

@@ -402,8 +402,8 @@ TEST_F(ScenarioParamsTest, DamagedBuffersAreRefusedAndChangeNothing) {
         {"empty", {}, "parameter data of 0 bytes is too short"},
         {"other data", Sealed({'S', 'Q', 'L', 'i', 't', 'e', 0, 0, 0, 0, 0}),
          "not parameter data (wrong leading bytes)"},
-        {"future version", Sealed(Header(2, 0, 0)),
-         "parameter data version 2 is not supported (1 is)"},
+        {"future version", Sealed(Header(3, 0, 0)),
+         "parameter data version 3 is not supported (1 to 2 are)"},
         {"bad checksum", Header(1, 0, 0) + std::vector<uint8_t>{1, 2, 3, 4},
          "parameter data is damaged (checksum mismatch)"},
         {"count beyond the data", Sealed(Header(1, 0, 0xFFFFFFFFu)),
@@ -488,6 +488,73 @@ TEST_F(ScenarioParamsTest, ResetOfOneFileLeavesTheOther) {
     EXPECT_EQ(params.GetBool("AutoSave"), true);
     EXPECT_EQ(params.GetBool("GalleryTbl[Ev01].Seen"), false);
     EXPECT_EQ(calls, 4) << "resets are not writes";
+}
+
+// The costume table as an update edits it: a date and a price changed on the sheet.
+ScenarioParams EditedSheetStore() {
+    ScenarioParams edited;
+    std::string error;
+    EXPECT_TRUE(edited.Declare({"Money", 1200}, error));
+    ParamTable costumes("CostumeTbl{}");
+    EXPECT_TRUE(costumes.AddRow(
+        "Cloth01", ParamRow{{"Date", "2026/11"}, {"Price", 350}, {"IsReleased", false}}));
+    EXPECT_TRUE(costumes.AddRow(
+        "Cloth02", ParamRow{{"Date", "2027/01"}, {"Price", 500}, {"IsReleased", false}}));
+    EXPECT_TRUE(costumes.AddRow("3", ParamRow{{"Date", ""}, {"Price", 0}, {"IsReleased", true}}));
+    EXPECT_TRUE(edited.DeclareTable(std::move(costumes), ParamFile::Default, error));
+    // What the game left behind before the load: the save says this cell is the sheet's.
+    EXPECT_TRUE(edited.SetBool("CostumeTbl[Cloth01].IsReleased", true));
+    return edited;
+}
+
+std::vector<uint8_t> Record(std::string_view name, uint8_t type, std::vector<uint8_t> value) {
+    std::vector<uint8_t> out;
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(name.size() >> (8 * i)));
+    out.insert(out.end(), name.begin(), name.end());
+    out.push_back(type);
+    return out + value;
+}
+
+std::vector<uint8_t> TextRecord(std::string_view name, std::string_view text) {
+    std::vector<uint8_t> value;
+    for (int i = 0; i < 4; ++i) value.push_back(static_cast<uint8_t>(text.size() >> (8 * i)));
+    value.insert(value.end(), text.begin(), text.end());
+    return Record(name, 3, value);
+}
+
+TEST_F(ScenarioParamsTest, ALoadShowsTheEditedSheetAndKeepsTheCellsTheGameWrote) {
+    ASSERT_TRUE(params.SetBool("CostumeTbl[Cloth02].IsReleased", true));
+    ASSERT_TRUE(params.SetString("CostumeTbl[3].Date", "2027/02"));
+    ASSERT_TRUE(params.SetInt("Money", 40));
+    std::string error;
+
+    ScenarioParams edited = EditedSheetStore();
+    ASSERT_TRUE(edited.Read(ParamFile::Default, params.Write(ParamFile::Default), error)) << error;
+    EXPECT_EQ(edited.GetString("CostumeTbl[Cloth01].Date"), "2026/11");
+    EXPECT_EQ(edited.GetInt("CostumeTbl[Cloth01].Price"), 350);
+    EXPECT_EQ(edited.GetBool("CostumeTbl[Cloth01].IsReleased"), false);
+    EXPECT_EQ(edited.GetBool("CostumeTbl[Cloth02].IsReleased"), true);
+    EXPECT_EQ(edited.GetString("CostumeTbl[3].Date"), "2027/02");
+    EXPECT_EQ(edited.GetInt("Money"), 40);
+
+    // Saved again by the updated game and loaded once more: the same state, no stale cell.
+    ScenarioParams again = EditedSheetStore();
+    ASSERT_TRUE(again.Read(ParamFile::Default, edited.Write(ParamFile::Default), error)) << error;
+    EXPECT_EQ(again.Write(ParamFile::Default), edited.Write(ParamFile::Default));
+
+    // A save of the earlier format holds every cell: its texts are the old sheet's and give
+    // way to the edited sheet, while its flags are the game's and stay.
+    const std::vector<uint8_t> allCells =
+        Sealed(Header(1, 0, 4) + Record("Money", 0, {40, 0, 0, 0}) +
+               TextRecord("CostumeTbl[Cloth01].Date", "2026/12") +
+               Record("CostumeTbl[Cloth01].IsReleased", 2, {0}) +
+               Record("CostumeTbl[Cloth02].IsReleased", 2, {1}));
+    ScenarioParams earlier = EditedSheetStore();
+    ASSERT_TRUE(earlier.Read(ParamFile::Default, allCells, error)) << error;
+    EXPECT_EQ(earlier.GetString("CostumeTbl[Cloth01].Date"), "2026/11");
+    EXPECT_EQ(earlier.GetBool("CostumeTbl[Cloth01].IsReleased"), false);
+    EXPECT_EQ(earlier.GetBool("CostumeTbl[Cloth02].IsReleased"), true);
+    EXPECT_EQ(earlier.GetInt("Money"), 40);
 }
 
 }  // namespace
