@@ -159,6 +159,12 @@ void GameManager::PollMoney(const scenario::ScenarioParams& params) {
 void GameManager::PollStamina(scenario::ScenarioParams& params) {
     std::optional<int32_t> stamina = params.GetInt(kStamina);
     if (!stamina || stamina == lastStamina_) return;
+    if (*stamina < 0) {
+        // A spend past what there was (a row that spends without a check before it) is no
+        // debt for the clock to pay off first.
+        params.SetInt(kStamina, 0);
+        stamina = 0;
+    }
     lastStamina_ = stamina;
     StaminaSideEffect(params, *stamina);
     stamina_.SetValue(*stamina);

@@ -3,7 +3,8 @@
 // "StaminaTime" in the scenario engine's parameters every 0.1 seconds and publishes the
 // changes through four read-only properties the screens watch; runs the stamina clock (one
 // point back every 30 minutes, up to 6, also across the time the app was closed) with the
-// stamina-full notification in step; and turns auto mode off while the player touches.
+// stamina-full notification in step and a stamina spent below 0 put back to 0; and turns
+// auto mode off while the player touches.
 //
 //   if (auto* money = Others::GameManager::MoneyProperty())
 //       money->Subscribe([this](int32_t coins) { Show(coins); }).AddTo(*this);

@@ -63,6 +63,9 @@ public:
     virtual void Lint(const LintContext& /*context*/,
                       std::vector<std::string>& /*problems*/) const {}
     virtual bool MayWait() const { return false; }
+    // A check the rows after it count on having passed (a gate on a resource the story then
+    // spends): a story resumed below it, under the same label, passes it again first.
+    virtual bool RunsAgainOnResume() const { return false; }
     // Appends the indices (in `script`, where this command is at `self`) that can run next.
     virtual void NextCommands(const ScenarioScript& script, size_t self,
                               std::vector<size_t>& next) const;

@@ -338,6 +338,15 @@ bool ScenarioEngine::ResumeAt(const ScenarioPlace& place) {
                    std::min(targetRow, sheet.Rows().size()))
             ++index;
     next_ = index;
+    for (size_t i = index; i-- > start;) {
+        const ScenarioCommand& check = script_.At(i);
+        if (!check.RunsAgainOnResume()) continue;
+        const size_t after = i + 1 + (check.WaitsForTrigger() ? 1 : 0);
+        // Saved at the check's own wait step: running the check is the whole resume.
+        if (index > after) resumeAfterCheck_ = ResumeAfterCheck{after, index};
+        next_ = i;
+        break;
+    }
     playing_ = true;
     ended_ = false;
     if (!place.label.empty()) jump_.OnNext(place.label);
@@ -361,6 +370,7 @@ bool ScenarioEngine::JumpToLabel(std::string_view label) {
     selections_.Reset();
     page_.End();
     restoredPage_ = false;
+    resumeAfterCheck_.reset();
     playing_ = true;
     ended_ = false;
     jump_.OnNext(std::string(label));
@@ -415,6 +425,7 @@ void ScenarioEngine::ResetPlayState() {
     overBudget_ = false;
     refreshPending_ = false;
     restoredPage_ = false;
+    resumeAfterCheck_.reset();
     trigger_ = false;
     triggerKept_ = false;
     page_.Reset();
@@ -634,6 +645,10 @@ void ScenarioEngine::Step() {
             }
             ++count;
             if (!retired_.empty() && !running_) retired_.clear();  // nothing of theirs runs now
+            if (resumeAfterCheck_ && next_ == resumeAfterCheck_->after) {
+                next_ = resumeAfterCheck_->at;
+                resumeAfterCheck_.reset();
+            }
             size_t index = next_++;
             ScenarioCommand* command = script_.Commands()[index].get();
             running_ = command;

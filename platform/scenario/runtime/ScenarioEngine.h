@@ -43,7 +43,9 @@
 //
 // The place in the story (for saves) is the sheet, the nearest label row above the current
 // command's row and the count of sheet rows between them; ResumeAt skips that many rows only
-// when the sheet's hash still matches, else it resumes at the label (one log line).
+// when the sheet's hash still matches, else it resumes at the label (one log line). A
+// command between the label and that row that RunsAgainOnResume runs first: the story goes on
+// at the place once its wait ends, and goes where it jumps otherwise.
 // ScenarioSaves keeps the saves; the time-stamp command refreshes the auto-save through
 // RefreshAutoSave, which calls what SetAutoSaveRefresh installed.
 //
@@ -363,6 +365,13 @@ private:
     bool overBudget_ = false;      // the last step stopped for the budget, not for a wait
     bool refreshPending_ = false;  // an auto-save refresh asked for during this step
     bool restoredPage_ = false;    // the page is a save's, and no page has been shown since
+    // A resume's check running again: once the story reaches `after` (past the check and its
+    // wait step) it goes on at `at`, the saved place.
+    struct ResumeAfterCheck {
+        size_t after = 0;
+        size_t at = 0;
+    };
+    std::optional<ResumeAfterCheck> resumeAfterCheck_;
 
     ScenarioPage page_;
     ScenarioBacklog backlog_;

@@ -187,6 +187,60 @@ TEST_F(AdCommandsTest, CheckStaminaOfferComesBackAfterAFailedOrUnfinishedVideo) 
     EXPECT_EQ(Where(), 3);
 }
 
+// A save below a check, loaded when the stamina it needs is gone (spent after the save, in
+// the same run): the check runs again before the story reads on, and the spend below it can
+// never take the stamina under 0.
+TEST_F(AdCommandsTest, ALoadedGameReadsOnOnlyPastACheckItPassedItself) {
+    struct Case {
+        const char* what;
+        bool savedAfterTheSpend;
+        int staminaAtLoad;
+        bool watchVideo;  // on the offer; else Close
+        int where;
+        int stamina;
+    };
+    const Case cases[] = {
+        {"before the spend, given up", false, 0, false, 3, 0},
+        {"before the spend, the video watched", false, 0, true, 1, 1},
+        {"after the spend, the video watched", true, 0, true, 1, 4},
+        {"before the spend, enough again", false, 6, false, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayStory({{"*Start"},
+                   {"CheckStamina", "3", "", "*No"},
+                   {"Param", "r = 5"},
+                   {"Wait", "1"},
+                   {"Param", "Stamina = Stamina - 3"},
+                   {"Wait", "1"},
+                   {"Param", "r = 1"},
+                   {"EndScenario"}},
+                  3);
+        ASSERT_EQ(Where(), 5);
+        if (c.savedAfterTheSpend) host.Step(65);
+        const scenario::ScenarioPlace saved = engine->CurrentPlace();
+        host.Step(130);
+        ASSERT_EQ(Where(), 1);
+        ASSERT_EQ(Stamina(), 0);
+
+        engine->Params().SetInt("Stamina", c.staminaAtLoad);
+        engine->Params().SetInt("r", 5);  // as the save has it
+        ASSERT_TRUE(engine->ResumeAt(saved));
+        host.Step(3);
+        if (c.staminaAtLoad < 3) {
+            ASSERT_EQ(DialogTitle(), "スタミナ回復");
+            if (c.watchVideo) outcomes.Queue(AdKind::Rewarded, AdOutcome::Reward);
+            Press(c.watchVideo);
+        }
+        host.Step(130);
+        EXPECT_EQ(Where(), c.where);
+        EXPECT_EQ(Stamina(), c.stamina);
+        EXPECT_EQ(OpenDialog(), nullptr);
+        engine->Clear();
+        engine->Params().SetString("StaminaRecoverVideoTime", DateTime::MinValue().ToString());
+    }
+}
+
 TEST_F(AdCommandsTest, ShowRewardVideoBranchesOnEveryOutcome) {
     struct Case {
         AdOutcome outcome;

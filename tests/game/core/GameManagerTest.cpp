@@ -207,7 +207,8 @@ TEST_F(GameManagerTest, LongAbsenceRefillsWholeIntervals) {
 }
 
 // Spending while the clock runs leaves its start alone; the notification always counts from
-// the change. Above 6 is published once and then corrected; below 0 is published as it is.
+// the change. Above 6 is published once and then corrected; below 0 is put back to 0 before
+// it is published (an overspend is no debt the clock pays off first).
 TEST_F(GameManagerTest, StaminaSideEffectFollowsEveryWriter) {
     Start(6, kNever);
     struct Step {
@@ -221,7 +222,8 @@ TEST_F(GameManagerTest, StaminaSideEffectFollowsEveryWriter) {
         {At(12, 0), 5, {5}, "2026/12/23 12:00:00", {"cancel 100", "schedule 100 30.00"}},
         {At(12, 10), 3, {3}, "2026/12/23 12:00:00", {"cancel 100", "schedule 100 90.00"}},
         {At(12, 20), 9, {9, 6}, kNever, {"cancel 100", "cancel 100"}},
-        {At(12, 25), -1, {-1}, "2026/12/23 12:25:00", {"cancel 100", "schedule 100 210.00"}},
+        {At(12, 25), -1, {0}, "2026/12/23 12:25:00", {"cancel 100", "schedule 100 180.00"}},
+        {At(12, 35), 2, {2}, "2026/12/23 12:25:00", {"cancel 100", "schedule 100 120.00"}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.write);
@@ -235,7 +237,7 @@ TEST_F(GameManagerTest, StaminaSideEffectFollowsEveryWriter) {
         EXPECT_EQ(Stamp(), s.stamp);
         EXPECT_EQ(notes.Since(calls), s.calls);
     }
-    EXPECT_EQ(Stamina(), -1);
+    EXPECT_EQ(Stamina(), 2);
 }
 
 // Stamina below the bar with no clock running starts the clock: a spend from 6 saved before
