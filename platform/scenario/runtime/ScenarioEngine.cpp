@@ -441,7 +441,18 @@ const ScenarioCommand* ScenarioEngine::CurrentCommand() const {
 }
 
 double ScenarioEngine::Now() const {
-    return GetWorld().Clock().seconds;
+    const double frame = GetWorld().Clock().seconds;
+    return (suspended_ ? suspendedAt_ : frame) - suspendedFor_;
+}
+
+void ScenarioEngine::SetSuspended(bool on) {
+    if (on == suspended_) return;
+    const double frame = GetWorld().Clock().seconds;
+    if (on)
+        suspendedAt_ = frame;
+    else
+        suspendedFor_ += frame - suspendedAt_;
+    suspended_ = on;
 }
 
 PageKey ScenarioEngine::PageKeyOf(const CommandRow& row) {

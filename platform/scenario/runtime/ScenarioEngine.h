@@ -31,7 +31,9 @@
 // load or jump clears (ScenarioSaves keeps it with the system data). Skip passes only pages
 // read before, unless SetSkipUnread: at the first unread page skip mode turns off (Control
 // held waits there for a tap), and skip mode also turns off when choices show.
-// While suspended (a menu screen over the story) the engine does not step at all.
+// While suspended (a menu screen over the story, the message window hidden) the engine does
+// not step at all, and its clock (Now) stands still: a half-typed page, a Wait and auto mode's
+// delay go on from where they were.
 //
 // A story that runs on without waiting (a loop no row of which waits) cannot freeze the game:
 // one frame's step runs at most kMaxCommandsPerStep commands, and once it has run
@@ -211,7 +213,7 @@ public:
     // Whether the page on show had been read before it began (true once it has ended).
     bool IsPageRead() const { return !pageUnread_; }
     bool IsSuspended() const { return suspended_; }
-    void SetSuspended(bool on) { suspended_ = on; }
+    void SetSuspended(bool on);
 
     void SetCustomInputTrigger();
     bool IsCustomInputTrigger() const { return trigger_; }
@@ -231,7 +233,8 @@ public:
     const MessageWindowManager& MessageWindows() const { return windows_; }
     SelectionManager& Selections() { return selections_; }
     const SelectionManager& Selections() const { return selections_; }
-    // Frame-clock seconds, as commands time themselves.
+    // The story's clock, as commands time themselves: frame-clock seconds less the time spent
+    // suspended.
     double Now() const;
 
     // Shows a page in the current message window and adds it to the backlog with its voice.
@@ -353,6 +356,8 @@ private:
     bool heldSkip_ = false;  // Control, as latched at the step
     bool skipUnread_ = false;
     bool suspended_ = false;
+    double suspendedAt_ = 0;   // frame-clock seconds when the suspension began
+    double suspendedFor_ = 0;  // the frame-clock seconds of suspensions that ended
     ReadTextLog readText_;
     std::optional<PageKey> pageKey_;  // the page on show (or about to show)
     bool pageUnread_ = false;         // it had not been read when it began

@@ -45,8 +45,9 @@ void ClickWaitMark::LateUpdate() {
     }
     float rise = 0.0f;
     if (show && _period > 0.0f) {
-        // From rest, up and back: eased, so it never jumps when it appears.
-        const double t = std::max(0.0, GetWorld().Clock().seconds - page->CompletedAt());
+        // From rest, up and back: eased, so it never jumps when it appears. On the story's
+        // clock, as the page is: it stands still while the story is held.
+        const double t = std::max(0.0, e->Now() - page->CompletedAt());
         const double phase = std::fmod(t / _period, 1.0);
         rise = _bob * 0.5f * static_cast<float>(1.0 - std::cos(2.0 * std::numbers::pi * phase));
     }

@@ -471,6 +471,40 @@ TEST_F(EngineTest, AutoModeAndSkipGoOnByThemselves) {
     EXPECT_EQ(Int("r"), 1);
 }
 
+// A menu over the story (or the window hidden) stops the story's clock with its step: the
+// page types on from the character it had reached, and auto mode waits out the rest of its
+// delay, however long the story was held.
+TEST_F(EngineTest, ASuspensionStopsTheStorysClockToo) {
+    Boot({{"*Start"}, Line("一二三四五六七八九十"), Line("二"), {"Param", "r = 1"}},
+         test::Params({DeclareInt("r")}));
+    engine->Page().SetTextSpeed(10.0f);
+    engine->SetAutoPageDelay(0.5);
+    engine->StartGame("Start");
+    host.Step();
+    host.RunSeconds(0.35);
+    const size_t typed = engine->Page().ShownText().size();
+    ASSERT_GT(typed, 0u);
+    ASSERT_TRUE(engine->Page().IsSending());
+    engine->SetSuspended(true);
+    host.RunSeconds(5.0);
+    engine->SetSuspended(false);
+    host.Step();
+    EXPECT_TRUE(engine->Page().IsSending());
+    EXPECT_LE(engine->Page().ShownText().size(), typed + 3) << "at most one more character";
+
+    host.RunSeconds(0.7);  // whole just now
+    ASSERT_FALSE(engine->Page().IsSending());
+    engine->SetAutoMode(true);
+    host.RunSeconds(0.2);
+    engine->SetSuspended(true);
+    host.RunSeconds(3.0);
+    engine->SetSuspended(false);
+    host.Step();
+    EXPECT_EQ(engine->Page().Text(), "一二三四五六七八九十") << "auto mode waits out its delay";
+    host.RunSeconds(0.4);
+    EXPECT_EQ(engine->Page().Text(), "二");
+}
+
 // A dialog over the story holds auto and skip as it holds taps: the pages the player has not
 // answered past stay; with the dialog gone they go on.
 TEST_F(EngineTest, AutoAndSkipWaitWhileADialogIsUp) {
