@@ -16,12 +16,9 @@
 
 namespace {
 
-constexpr std::string_view kDatabaseFlag = "CLEAR_flag2";
-constexpr std::string_view kCostumeFlag = "Catalog_flag";
-
-void ShowPicture(const engine::Handle<engine::Image>& image, bool shown) {
-    if (engine::Image* i = image.Get())
-        if (i->Owner().ActiveSelf() != shown) i->Owner().SetActive(shown);
+engine::Handle<engine::SceneObject> ObjectOf(const engine::Handle<engine::Image>& image) {
+    engine::Image* i = image.Get();
+    return i ? engine::Handle<engine::SceneObject>(i->Owner()) : nullptr;
 }
 
 }  // namespace
@@ -66,26 +63,9 @@ void MenuPanel::Bind() {
     });
     on(_btnTitle, [](MenuPanel& menu) { menu.BackTitle(); });
     on(_btnBack, [](MenuPanel& menu) { menu.Back(); });
-    on(_btnGallery, [](MenuPanel& menu) {
-        menu.OpenCollection(menu.IsReleasedDatabase(), menu.DatabaseMenuPanel.Get(),
-                            Dialog::Setting::Type::NotReleasedDatabase, "database collection");
-    });
-    on(_btnCatalog, [](MenuPanel& menu) {
-        menu.OpenCollection(menu.IsReleasedCostume(), menu.CostumeMenuPanel.Get(),
-                            Dialog::Setting::Type::NotReleasedCatalog, "costume collection");
-    });
-    _isReleasedCostumeProperty
-        .Subscribe([this](bool released) {
-            ShowPicture(_imgCatalog, released);
-            ShowPicture(_imgCatalogLock, !released);
-        })
-        .AddTo(*this);
-    _isReleasedDatabaseProperty
-        .Subscribe([this](bool released) {
-            ShowPicture(_imgGallery, released);
-            ShowPicture(_imgGalleryLock, !released);
-        })
-        .AddTo(*this);
+    collections_.Bind(
+        *this, {_btnGallery, ObjectOf(_imgGallery), ObjectOf(_imgGalleryLock), &DatabaseMenuPanel},
+        {_btnCatalog, ObjectOf(_imgCatalog), ObjectOf(_imgCatalogLock), &CostumeMenuPanel});
 }
 
 void MenuPanel::OnOpenScreen() {
@@ -96,27 +76,7 @@ void MenuPanel::OnOpenScreen() {
 
 void MenuPanel::DoOpen() {
     scenario::ScenarioEngine* e = Engine();
-    const bool costume = e && e->Params().GetBool(kCostumeFlag).value_or(false);
-    const bool database = e && e->Params().GetBool(kDatabaseFlag).value_or(false);
-    _isReleasedCostumeProperty.SetValueAndForceNotify(costume);
-    _isReleasedDatabaseProperty.SetValueAndForceNotify(database);
-}
-
-void MenuPanel::OpenCollection(bool released, scenario::ScreenView* screen,
-                               Dialog::Setting::Type locked, std::string_view what) {
-    if (!released) {
-        scenario::ScenarioUi* ui = scenario::ScenarioUi::Find(GetWorld());
-        Dialog::ShowAsObservable(ui ? ui->Transform() : Owner(), locked)
-            .Subscribe([](Dialog*) {})
-            .AddTo(*this);
-        return;
-    }
-    if (!screen) {
-        engine::Log::Info("MenuPanel: the scene has no " + std::string(what) + " screen yet");
-        return;
-    }
-    Close();
-    screen->Open(this);
+    collections_.Refresh(e ? &e->Params() : nullptr);
 }
 
 void MenuPanel::BackTitle() {

@@ -10,12 +10,13 @@
 // "Catalog_flag" is, as read at the last opening; a locked one shows the NotReleasedDatabase
 // or NotReleasedCatalog dialog. `config` is the engine's settings screen and `TitlePanel` the
 // game's title; unset, they are the screen named ConfigScreen and the ScenarioStarter's title.
-// The settings open in the menu's place and come back to it. An unlocked collection whose
-// screen the scene does not have yet logs one line and stays on the menu.
+// The settings and the collections open in the menu's place and come back to it
+// (CollectionButtons). An unlocked collection whose screen the scene does not have yet logs
+// one line and stays on the menu.
 // Not supported: opening it with no game screen under it (BackTitle then only stops the story).
 #include <string_view>
 
-#include "game/dialogs/DialogSetting.h"
+#include "game/screens/CollectionButtons.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Image.h"
@@ -41,8 +42,8 @@ public:
     void DoOpen();
     void BackTitle();
 
-    bool IsReleasedDatabase() const { return _isReleasedDatabaseProperty.Value(); }
-    bool IsReleasedCostume() const { return _isReleasedCostumeProperty.Value(); }
+    bool IsReleasedDatabase() const { return collections_.IsReleasedDatabase().Value(); }
+    bool IsReleasedCostume() const { return collections_.IsReleasedCostume().Value(); }
 
     // "MenuPanel" with its fields.
     static void RegisterType(engine::ComponentRegistry& registry);
@@ -70,11 +71,7 @@ private:
     void Bind();
     scenario::ScreenView* Config();
     scenario::ScreenView* Title();
-    // Opens `screen` in the menu's place, coming back here; the locked dialog otherwise.
-    void OpenCollection(bool released, scenario::ScreenView* screen, DialogSetting::Type locked,
-                        std::string_view what);
 
-    rx::ReactiveProperty<bool> _isReleasedDatabaseProperty{false};
-    rx::ReactiveProperty<bool> _isReleasedCostumeProperty{false};
+    CollectionButtons collections_{CollectionButtons::Opening::InItsPlace};
     bool bound_ = false;
 };

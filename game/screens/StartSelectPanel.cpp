@@ -31,7 +31,6 @@ namespace {
 constexpr std::string_view kMoney = "Money";
 constexpr std::string_view kLoginBonusDateTime = "LoginBonusDateTime";
 constexpr std::string_view kClearFlag = "CLEAR_flag2";
-constexpr std::string_view kCatalogFlag = "Catalog_flag";
 constexpr double kMinutesToFill = Others::GameManager::LoginBonusHours * 60.0;
 
 Dialog::Setting LoginSetting() {
@@ -73,21 +72,9 @@ void StartSelectPanel::Bind() {
     };
     bind(_btnContinue, &StartSelectPanel::OnContinue);
     bind(_btnStart, &StartSelectPanel::OnStart);
-    bind(_btnGallery, &StartSelectPanel::OnGallery);
-    bind(_btnCatalog, &StartSelectPanel::OnCatalog);
     bind(_btnBack, &StartSelectPanel::OnBack);
-    auto follow = [this](const rx::ReactiveProperty<bool>& released,
-                         engine::Handle<engine::SceneObject> shown,
-                         engine::Handle<engine::SceneObject> locked) {
-        released.AsObservable()
-            .Subscribe([shown, locked](bool on) {
-                if (auto* o = shown.Get()) o->SetActive(on);
-                if (auto* o = locked.Get()) o->SetActive(!on);
-            })
-            .AddTo(*this);
-    };
-    follow(_isReleasedCostumeProperty, _imgCatalog, _imgCatalogLock);
-    follow(_isReleasedDatabaseProperty, _imgGallery, _imgGalleryLock);
+    collections_.Bind(*this, {_btnGallery, _imgGallery, _imgGalleryLock, &DatabaseMenuPanel},
+                      {_btnCatalog, _imgCatalog, _imgCatalogLock, &CostumeMenuPanel});
 }
 
 bool StartSelectPanel::HasAutoSave() {
@@ -103,6 +90,11 @@ bool StartSelectPanel::Flag(std::string_view name) {
 
 void StartSelectPanel::Open(scenario::ScreenView* opener) {
     ScreenView::Open(opener);
+    LoginBonus();
+}
+
+void StartSelectPanel::OnOpenScreen() {
+    // A panel laid out inactive has not started when it is first shown.
     Bind();
     if (auto* ui = scenario::ScenarioUi::Find(GetWorld())) ui->SetHeaderVisible(true);
     DrawUnderTheHeader();
@@ -110,9 +102,8 @@ void StartSelectPanel::Open(scenario::ScreenView* opener) {
         b->SetInteractable(true);
         if (!HasAutoSave() || Flag(kClearFlag)) b->SetInteractable(false);
     }
-    _isReleasedCostumeProperty.SetValueAndForceNotify(Flag(kCatalogFlag));
-    _isReleasedDatabaseProperty.SetValueAndForceNotify(Flag(kClearFlag));
-    LoginBonus();
+    scenario::ScenarioEngine* e = Engine();
+    collections_.Refresh(e ? &e->Params() : nullptr);
 }
 
 void StartSelectPanel::DrawUnderTheHeader() {
@@ -252,31 +243,6 @@ void StartSelectPanel::OnStart() {
     if (!game) return;
     Close();
     if (!game->StartNewGame({})) Open(PrevView());
-}
-
-void StartSelectPanel::OnGallery() {
-    OpenCollection(_isReleasedDatabaseProperty.Value(), DatabaseMenuPanel.Get(),
-                   Dialog::Setting::Type::NotReleasedDatabase);
-}
-
-void StartSelectPanel::OnCatalog() {
-    OpenCollection(_isReleasedCostumeProperty.Value(), CostumeMenuPanel.Get(),
-                   Dialog::Setting::Type::NotReleasedCatalog);
-}
-
-void StartSelectPanel::OpenCollection(bool released, scenario::ScreenView* screen,
-                                      DialogSetting::Type locked) {
-    if (!released) {
-        if (auto* ui = scenario::ScenarioUi::Find(GetWorld()))
-            Dialog::ShowAsObservable(ui->Transform(), locked)
-                .Subscribe([](Dialog*) {})
-                .AddTo(*this);
-        return;
-    }
-    if (screen)
-        screen->Open(this);
-    else
-        engine::Log::Info("StartSelectPanel: this collection has no screen in this build");
 }
 
 void StartSelectPanel::OnBack() {

@@ -10,14 +10,15 @@
 // after a video, No only stamps). The panel takes the dialog's buttons one second after it
 // showed, so a press before that only closes it and the next opening offers it again. A video
 // that fails opens the panel again, and with it the same offer. `engine` left unset is found
-// in the loaded scenes; `mainGame` and `title` among the ScenarioUi's screens. A collection
-// screen left unset (not built yet) opens nothing once its collection is unlocked.
+// in the loaded scenes; `mainGame` and `title` among the ScenarioUi's screens. The continue
+// button and the collections' locks are read again at every showing, a Back to the panel too;
+// a collection opens over the panel (CollectionButtons).
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "game/dialogs/DialogSetting.h"
+#include "game/screens/CollectionButtons.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Handle.h"
@@ -84,14 +85,15 @@ public:
     engine::Handle<scenario::ScreenView> CostumeMenuPanel;
 
     const rx::ReactiveProperty<bool>& IsReleasedDatabase() const {
-        return _isReleasedDatabaseProperty;
+        return collections_.IsReleasedDatabase();
     }
     const rx::ReactiveProperty<bool>& IsReleasedCostume() const {
-        return _isReleasedCostumeProperty;
+        return collections_.IsReleasedCostume();
     }
 
 protected:
     void Start() override { Bind(); }
+    void OnOpenScreen() override;
 
 private:
     void Bind();
@@ -107,13 +109,8 @@ private:
     void Pay(int32_t coins);
     void OnContinue();
     void OnStart();
-    void OnGallery();
-    void OnCatalog();
-    // The collection's screen when it is unlocked (nothing when not built), else its dialog.
-    void OpenCollection(bool released, scenario::ScreenView* screen, DialogSetting::Type locked);
     void OnBack();
 
-    rx::ReactiveProperty<bool> _isReleasedDatabaseProperty{false};
-    rx::ReactiveProperty<bool> _isReleasedCostumeProperty{false};
+    CollectionButtons collections_{CollectionButtons::Opening::OverTheScreen};
     bool bound_ = false;
 };

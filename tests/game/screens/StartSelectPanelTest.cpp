@@ -11,6 +11,7 @@
 #include "app/TinyGame.h"
 #include "engine/TempFolder.h"
 #include "game/GameTypes.h"
+#include "game/dialogs/Dialog.h"
 #include "game/dialogs/LoginDialog.h"
 #include "game/screens/TitleView.h"
 #include "platform/engine/DateTime.h"
@@ -140,6 +141,50 @@ TEST_F(StartSelectPanelSession, TheTitleHidesTheHeaderAndTheStartSelectionShowsI
     ASSERT_TRUE(panel->_btnBack->Press());
     EXPECT_TRUE(title_->IsOpen());
     EXPECT_FALSE(ui->IsHeaderVisible());
+}
+
+// The panel is shown again by a Back as well as by Open: each showing reads the locks again.
+// An unlocked collection opens over the panel, a locked one says so, and the login bonus stays
+// with the openings.
+TEST_F(StartSelectPanelSession, EveryShowingReadsTheLocksAndACollectionOpensOverThePanel) {
+    scenario::ScenarioParams& params = engine_->Params();
+    ASSERT_TRUE(params.SetString("LoginBonusDateTime", engine::Time::Now().ToString()));
+    title_->OnTapSelect();
+    StartSelectPanel* panel = title_->startSelectPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->IsReleasedCostume().Value());
+    engine::World& world = host_.GetWorld();
+    engine::SceneObject& screens = *panel->Owner().Parent();
+    auto& collection = screens.CreateChild("Collection").AddComponent<scenario::ScreenView>();
+    auto& elsewhere = screens.CreateChild("Elsewhere").AddComponent<scenario::ScreenView>();
+    panel->CostumeMenuPanel = &collection;
+
+    ASSERT_TRUE(panel->_btnCatalog->Press());
+    ASSERT_TRUE(
+        test::StepUntil(host_, [&] { return world.FindObjectOfType<Dialog>() != nullptr; }));
+    EXPECT_EQ(world.FindObjectOfType<Dialog>()->ShownSetting().Title, "解禁されておりません");
+    EXPECT_FALSE(collection.IsOpen());
+
+    // Unlocked while the panel was away, and back to it.
+    panel->Close();
+    elsewhere.Open(panel);
+    ASSERT_TRUE(params.SetBool("Catalog_flag", true));
+    ASSERT_TRUE(params.SetBool("CLEAR_flag2", true));
+    elsewhere.Back();
+    ASSERT_TRUE(panel->IsOpen());
+    EXPECT_TRUE(panel->IsReleasedCostume().Value());
+    EXPECT_TRUE(panel->IsReleasedDatabase().Value());
+    EXPECT_TRUE(panel->_imgCatalog->ActiveSelf());
+    EXPECT_FALSE(panel->_imgCatalogLock->ActiveSelf());
+
+    ASSERT_TRUE(panel->_btnCatalog->Press());
+    EXPECT_TRUE(collection.IsOpen());
+    EXPECT_TRUE(panel->IsOpen()) << "the collection opens over the panel";
+    collection.Back();
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_FALSE(collection.IsOpen());
+    host_.RunSeconds(1.5);
+    EXPECT_EQ(ShownDialog(), nullptr) << "a Back is no opening: no login bonus";
 }
 
 }  // namespace
