@@ -8,13 +8,12 @@
 //                      the scenario goes on (rewarded), or the check runs again (an advert
 //                      error dialog was closed, or the video was closed before its reward)
 //
-// Only checks: the rows after it spend the stamina. So a save below it runs it again when
-// loaded: a loaded game reads on only past a check it passed itself. Arg3 is not a jump label the
-// sheet checks when it loads (a row without one still builds), but `novel lint` names a missing
-// label or one that does not exist; in play such a Close ends the scenario rather than
-// play the part the row guards. Without a game manager only StaminaEmpty2 is shown. The
-// answers belong to this row's wait: once the story has left it, they do nothing.
-// Arg2 is not read.
+// Only checks: the rows after it spend the stamina. So a save below it and above the spend runs
+// it again when loaded: a loaded game spends only past a check it passed itself. Arg3 is not a jump
+// label the sheet checks when it loads (a row without one still builds), but `novel lint` names a
+// missing label or one that does not exist; in play such a Close ends the scenario rather than play
+// the part the row guards. Without a game manager only StaminaEmpty2 is shown. The answers belong
+// to this row's wait: once the story has left it, they do nothing. Arg2 is not read.
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ public:
     void DoCommand(scenario::ScenarioEngine& engine) override;
     void Lint(const scenario::LintContext& context,
               std::vector<std::string>& problems) const override;
-    bool RunsAgainOnResume() const override { return true; }
+    std::string_view GuardedParam() const override { return "Stamina"; }
 
     int UseStamina() const { return _useStamina; }
     const std::string& JumpLabel() const { return _jumpLabel; }

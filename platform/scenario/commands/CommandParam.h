@@ -13,6 +13,7 @@ public:
 
     void DoCommand(ScenarioEngine& engine) override;
     void Lint(const LintContext& context, std::vector<std::string>& problems) const override;
+    bool WritesParam(std::string_view name) const override { return assignments_.Writes(name); }
 
 private:
     Expression assignments_;

@@ -63,9 +63,12 @@ public:
     virtual void Lint(const LintContext& /*context*/,
                       std::vector<std::string>& /*problems*/) const {}
     virtual bool MayWait() const { return false; }
-    // A check the rows after it count on having passed (a gate on a resource the story then
-    // spends): a story resumed below it, under the same label, passes it again first.
-    virtual bool RunsAgainOnResume() const { return false; }
+    // The parameter this command checks for the rows after it, which spend it (a gate such as
+    // a stamina check); empty for none. A story resumed below it, under the same label and
+    // before any row that writes that parameter, passes the check again first.
+    virtual std::string_view GuardedParam() const { return {}; }
+    // Whether running this command may assign the parameter `name`.
+    virtual bool WritesParam(std::string_view /*name*/) const { return false; }
     // Appends the indices (in `script`, where this command is at `self`) that can run next.
     virtual void NextCommands(const ScenarioScript& script, size_t self,
                               std::vector<size_t>& next) const;

@@ -722,6 +722,12 @@ std::optional<bool> Expression::EvaluateCondition(const ScenarioParams& params,
     return v.b;
 }
 
+bool Expression::Writes(std::string_view name) const {
+    for (const Assignment& a : assignments_)
+        if (a.target == name) return true;
+    return false;
+}
+
 bool Expression::Execute(ScenarioParams& params, std::string& error) const {
     if (kind_ != Kind::Assignments) {
         error = "not an assignment list";

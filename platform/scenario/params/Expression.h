@@ -51,6 +51,8 @@ public:
 
     // Every parameter name and cell address read or written, in order of first appearance.
     const std::vector<std::string>& ReferencedNames() const { return names_; }
+    // Whether an assignment list assigns `name`.
+    bool Writes(std::string_view name) const;
     const std::string& Text() const { return text_; }
     Kind GetKind() const { return kind_; }
 

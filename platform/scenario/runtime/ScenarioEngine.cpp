@@ -340,7 +340,11 @@ bool ScenarioEngine::ResumeAt(const ScenarioPlace& place) {
     next_ = index;
     for (size_t i = index; i-- > start;) {
         const ScenarioCommand& check = script_.At(i);
-        if (!check.RunsAgainOnResume()) continue;
+        const std::string_view guarded = check.GuardedParam();
+        if (guarded.empty()) continue;
+        bool spent = false;  // the rows it guards have already been paid for
+        for (size_t j = i + 1; j < index && !spent; ++j) spent = script_.At(j).WritesParam(guarded);
+        if (spent) break;
         const size_t after = i + 1 + (check.WaitsForTrigger() ? 1 : 0);
         // Saved at the check's own wait step: running the check is the whole resume.
         if (index > after) resumeAfterCheck_ = ResumeAfterCheck{after, index};

@@ -46,8 +46,9 @@
 // The place in the story (for saves) is the sheet, the nearest label row above the current
 // command's row and the count of sheet rows between them; ResumeAt skips that many rows only
 // when the sheet's hash still matches, else it resumes at the label (one log line). A
-// command between the label and that row that RunsAgainOnResume runs first: the story goes on
-// at the place once its wait ends, and goes where it jumps otherwise.
+// check between the label and that row (a command with a GuardedParam, and no row between it
+// and the place writing that parameter) runs first: the story goes on at the place once its
+// wait ends, and goes where it jumps otherwise.
 // ScenarioSaves keeps the saves; the time-stamp command refreshes the auto-save through
 // RefreshAutoSave, which calls what SetAutoSaveRefresh installed.
 //

@@ -188,8 +188,8 @@ TEST_F(AdCommandsTest, CheckStaminaOfferComesBackAfterAFailedOrUnfinishedVideo) 
 }
 
 // A save below a check, loaded when the stamina it needs is gone (spent after the save, in
-// the same run): the check runs again before the story reads on, and the spend below it can
-// never take the stamina under 0.
+// the same run): a save above the spend runs the check again before the story reads on, so the
+// spend can never take the stamina under 0; a save below the spend was paid for and reads on.
 TEST_F(AdCommandsTest, ALoadedGameReadsOnOnlyPastACheckItPassedItself) {
     struct Case {
         const char* what;
@@ -202,7 +202,7 @@ TEST_F(AdCommandsTest, ALoadedGameReadsOnOnlyPastACheckItPassedItself) {
     const Case cases[] = {
         {"before the spend, given up", false, 0, false, 3, 0},
         {"before the spend, the video watched", false, 0, true, 1, 1},
-        {"after the spend, the video watched", true, 0, true, 1, 4},
+        {"after the spend, no check", true, 0, false, 1, 0},
         {"before the spend, enough again", false, 6, false, 1, 3},
     };
     for (const Case& c : cases) {
@@ -227,7 +227,7 @@ TEST_F(AdCommandsTest, ALoadedGameReadsOnOnlyPastACheckItPassedItself) {
         engine->Params().SetInt("r", 5);  // as the save has it
         ASSERT_TRUE(engine->ResumeAt(saved));
         host.Step(3);
-        if (c.staminaAtLoad < 3) {
+        if (c.staminaAtLoad < 3 && !c.savedAfterTheSpend) {
             ASSERT_EQ(DialogTitle(), "スタミナ回復");
             if (c.watchVideo) outcomes.Queue(AdKind::Rewarded, AdOutcome::Reward);
             Press(c.watchVideo);
