@@ -1,7 +1,8 @@
 #include "game/GameComponents.h"
 
-#include "game/characters/SimpleCharacterComponents.h"
+#include "game/chapters/ChapterComponents.h"
 #include "game/characters/CharacterComponents.h"
+#include "game/characters/SimpleCharacterComponents.h"
 #include "game/commands/CommandComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/dialogs/DialogComponents.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterSimpleCharacterComponents(registry);
     RegisterScreenComponents(registry);
     RegisterCharacterComponents(registry);
+    RegisterChapterComponents(registry);
 }
 
 }  // namespace Scripts
