@@ -7,6 +7,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/dialogs/DialogComponents.h"
 #include "game/screens/HeaderComponents.h"
+#include "game/screens/PopupComponents.h"
 #include "game/screens/ScreenComponents.h"
 #include "game/social/SocialComponents.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterScreenComponents(registry);
     RegisterCharacterComponents(registry);
     RegisterChapterComponents(registry);
+    RegisterPopupComponents(registry);
 }
 
 }  // namespace Scripts
