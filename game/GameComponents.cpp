@@ -1,11 +1,13 @@
 #include "game/GameComponents.h"
 
-#include "game/characters/SimpleCharacterComponents.h"
+#include "game/chapters/ChapterComponents.h"
 #include "game/characters/CharacterComponents.h"
+#include "game/characters/SimpleCharacterComponents.h"
 #include "game/commands/CommandComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/dialogs/DialogComponents.h"
 #include "game/screens/HeaderComponents.h"
+#include "game/screens/PopupComponents.h"
 #include "game/screens/ScreenComponents.h"
 #include "game/social/SocialComponents.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -22,6 +24,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterSimpleCharacterComponents(registry);
     RegisterScreenComponents(registry);
     RegisterCharacterComponents(registry);
+    RegisterChapterComponents(registry);
+    RegisterPopupComponents(registry);
 }
 
 }  // namespace Scripts

@@ -88,6 +88,14 @@ TEST(LabelContrast, GameScreenTemplatesAreReadable) {
               6u);
 }
 
+// The small pop-ups: the calendar, the favorability panel, the part-time job board.
+TEST(LabelContrast, PopupTemplatesAreReadable) {
+    // The calendar's switch and close, the favorability panel's close.
+    EXPECT_GE(
+        ExpectReadable(kTemplates / "Prefabs", {"CalendarPanel", "FavorabilityPanel", "JobBoard"}),
+        3u);
+}
+
 // What the check is for: white on the light pink with a gloss band across the text's middle
 // fails on both counts; the deep rose with the gloss along the top edge passes.
 TEST(LabelContrast, CatchesLowContrastAndAGlossThroughTheText) {
