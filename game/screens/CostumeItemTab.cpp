@@ -53,6 +53,11 @@ void CostumeItemTab::Update() {
     if (!started_) return;
     if (engine::Animator* animator = _animator.Get(); animator && animator->HasController())
         if (animator->GetBool(kIsOpened) != opened_) animator->SetBool(kIsOpened, opened_);
+    // Folded all the way, the items are switched off: nothing to hit, draw or read out.
+    if (engine::SceneObject* body = _contentsParent.Get()) {
+        const bool shown = opened_ || body->LocalScale().y > 0.0f;
+        if (body->ActiveSelf() != shown) body->SetActive(shown);
+    }
 }
 
 void CostumeItemTab::OnHeader() {

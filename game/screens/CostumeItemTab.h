@@ -8,7 +8,8 @@
 //
 // A tab builds its items when it is first opened, not when its date arrives: a costume table
 // of thousands of rows then costs its headers and the items of the tabs the player opens.
-// Rebuilt later (after a purchase) while open, it builds them at once.
+// Rebuilt later (after a purchase) while open, it builds them at once. Folded all the way,
+// its body is switched off, so folded items can be neither pressed nor read.
 // The tab starts as its animator's "IsOpened" default says (folded in the shipped one) and
 // stays as the player left it when the menu is closed and opened again (an animator that is
 // switched off and on starts over from its defaults).
