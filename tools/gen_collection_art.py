@@ -29,6 +29,7 @@ import gen_placeholder_art as art  # noqa: E402
 from gen_placeholder_art import Canvas, hex_rgb  # noqa: E402
 
 WHITE = (255, 255, 255)
+PAPER = "#FFF5F8"  # the collection screens' background
 CLOTH_W, CLOTH_H = 1010, 2048
 STILL_W, STILL_H = 640, 480
 
@@ -126,7 +127,8 @@ def still(index, spec):
 
 def frame(released):
     w, h = 690, 120
-    c = Canvas(w, h)
+    # Opaque, on the lists' paper: the renderer copies an opaque picture instead of blending it.
+    c = Canvas(w, h, hex_rgb(PAPER))
     rim = hex_rgb("#E0B44C") if released else hex_rgb("#6E728A")
     c.rounded_rect(0, 0, w, h, 18, rim)
     c.rounded_rect(5, 5, w - 5, h - 5, 14, hex_rgb("#2B2F4A"))
@@ -140,8 +142,8 @@ def outputs():
         yield "assets/Android/Texture/CharaAvater/Cloth/Cloth%02d.png" % (i + 1), plain_png(cloth(i, spec))
     for i, spec in enumerate(STILLS):
         yield "assets/Android/Texture/Still/Still%02d.png" % (i + 1), plain_png(still(i, spec))
-    yield "templates/Textures/Ui/CollectionFrame.png", frame(False).png()
-    yield "templates/Textures/Ui/CollectionFrameReleased.png", frame(True).png()
+    yield "templates/Textures/Ui/CollectionFrame.png", frame(False).png(opaque=True)
+    yield "templates/Textures/Ui/CollectionFrameReleased.png", frame(True).png(opaque=True)
 
 
 if __name__ == "__main__":
