@@ -5,9 +5,9 @@
 
 Writes, below the data folder:
 
-  assets/Android/Texture/CharaAvater/Cloth/Cloth01..07.png   the costumes, 1010 x 2048 (the
+  assets/Android/Texture/CharaAvater/Cloth/Cloth01..05.png   the costumes, 1010 x 2048 (the
                                                              detail view cuts that rectangle)
-  assets/Android/Texture/Still/Still01..05.png               the database stills, 640 x 480
+  assets/Android/Texture/Still/Still01..03.png               the database stills, 640 x 480
   templates/Textures/Ui/CollectionFrame.png                  an entry's frame, locked
   templates/Textures/Ui/CollectionFrameReleased.png          and unlocked (gold rim)
 
@@ -61,8 +61,6 @@ COSTUMES = [
     ("#E4F4E0", "#BEE3B6", "#FFFFFF", "#2F6FCB", 0.15, 0.2),   # 03 gym wear
     ("#FFF1D6", "#F8D9A0", "#F7F3EA", "#D9822B", 0.45, 0.0),   # 04 apron
     ("#E7E0F7", "#C4B5EA", "#3D4FA8", "#F6C344", 0.05, 1.0),   # 05 yukata
-    ("#E0F3F5", "#A9DCE3", "#F2D43D", "#3A8A9E", 0.55, 1.0),   # 06 raincoat
-    ("#F3E6F7", "#D9BFE6", "#A9C8F0", "#FFFFFF", 0.25, 0.8),   # 07 pyjamas
 ]
 
 
@@ -107,8 +105,6 @@ STILLS = [
     ("#BFE4F8", "#FDE7F0", "#BFE0B2", "#F5B3C8"),   # 01 the school road in spring
     ("#F8B98A", "#9C8AC8", "#A99A86", "#FFD9A0"),   # 02 the evening walk home
     ("#2C3566", "#5B4B8A", "#1F2440", "#F6C344"),   # 03 the summer festival at night
-    ("#FFF4E0", "#F3D9B8", "#C79A6B", "#8E2F50"),   # 04 the library corner
-    ("#DDF1F7", "#9FD3E6", "#6FB3C9", "#FFFFFF"),   # 05 the seaside
 ]
 
 

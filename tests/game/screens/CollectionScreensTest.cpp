@@ -187,9 +187,9 @@ TEST_F(CollectionSession, OneTabPerDateInTheOrderOfFirstOccurrenceHoldingItsRows
                                      "C,黄,t,d,4月,Cloth03,100,false\n"
                                      "D,緑,t,d,６月,Cloth04,100,true\n"
                                      "E,白,t,d,５月,Cloth05,100,true\n"
-                                     "F,黒,t,d,4月,Cloth06,100,true\n"
-                                     "G,紫,t,d,5月,Cloth07,100,true\n"
-                                     "H,灰,t,d,４月,Cloth07,100,true\n");
+                                     "F,黒,t,d,4月,Cloth01,100,true\n"
+                                     "G,紫,t,d,5月,Cloth02,100,true\n"
+                                     "H,灰,t,d,４月,Cloth03,100,true\n");
     Start();
     CostumeMenuPanel* menu = OpenCostumes();
     ASSERT_NE(menu, nullptr);
@@ -232,9 +232,9 @@ TEST_F(CollectionSession, TheHeaderTakesOnePressASecondAndTheTabsBelowFollowItsF
     Press(first->_button);  // within the second: dropped
     host_.RunSeconds(0.4);
     EXPECT_TRUE(first->_animator->GetBool("IsOpened"));
-    EXPECT_EQ(first->BuiltItems(), 4u);
+    EXPECT_EQ(first->BuiltItems(), 3u);
     const float opened = gap();
-    EXPECT_GT(opened, folded + 4 * 120 / 2) << "the tab below moves down by the four items";
+    EXPECT_GT(opened, folded + 3 * 120 / 2) << "the tab below moves down by the three items";
 
     host_.RunSeconds(0.2);  // past the second
     Press(first->_button);
@@ -264,7 +264,7 @@ TEST_F(CollectionSession, PreviousAndNextStepOverTheUnlockedCostumesOfTheDateByR
                                      "U2,二,t,d,4月,Cloth04,100,true\n"
                                      "Twin1,双子,t,d,4月,Cloth05,100,true\n"
                                      "Twin2,双子,t,d,4月,Cloth05,100,true\n"
-                                     "L3,錠3,t,d,5月,Cloth06,100,false\n");
+                                     "L3,錠3,t,d,5月,Cloth05,100,false\n");
     Start();
     CostumeMenuPanel* menu = OpenCostumes();
     auto* panel = Find<CostumePanel>();
