@@ -387,6 +387,7 @@ TEST_F(CollectionSession, APriceThatIsNotANumberIsNamedByLintAndNeverSellsForFre
     WriteSheet("CostumeTbl.csv", std::string(kCostumeHeader) +
                                      "Cloth01,制服,t,d,4月,Cloth01,100,true\n"
                                      "Cloth02,春色,t,d,4月,Cloth02,三百,false\n");
+    app::GameSession::RegisterAllTypes();  // the start scene places the game's components
     EXPECT_EQ(scenario::Lint::CheckFolder(data_.Path()),
               std::vector<std::string>{
                   "sheets/CostumeTbl.csv:4: column \"Coin\": \"三百\" is not an integer"});
