@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/dialogs/Dialog.h"
+#include "game/screens/CostumeMenuPanel.h"
+#include "game/screens/DatabaseMenuPanel.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
@@ -50,6 +52,11 @@ scenario::ScenarioEngine* MenuPanel::Engine() {
 void MenuPanel::Bind() {
     if (bound_) return;
     bound_ = true;
+    if (const auto* screens = Owner().GetComponentInParent<scenario::ScreenManager>()) {
+        if (!DatabaseMenuPanel)
+            DatabaseMenuPanel = screens->First<Scripts::UI::DatabaseMenuPanel>();
+        if (!CostumeMenuPanel) CostumeMenuPanel = screens->First<Scripts::UI::CostumeMenuPanel>();
+    }
     auto on = [this](const engine::Handle<engine::Button>& button, auto action) {
         if (engine::Button* b = button.Get())
             b->OnClick().Subscribe([this, action](rx::Unit) { action(*this); }).AddTo(*this);

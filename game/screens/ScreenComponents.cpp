@@ -1,5 +1,14 @@
 #include "game/screens/ScreenComponents.h"
 
+#include "game/screens/CollectionItem.h"
+#include "game/screens/CollectionMenu.h"
+#include "game/screens/CostumeItem.h"
+#include "game/screens/CostumeItemTab.h"
+#include "game/screens/CostumeMenuPanel.h"
+#include "game/screens/CostumePanel.h"
+#include "game/screens/DatabaseItem.h"
+#include "game/screens/DatabaseMenuPanel.h"
+#include "game/screens/DatabasePanel.h"
 #include "game/screens/SimpleGamePanel.h"
 #include "game/screens/StartSelectPanel.h"
 #include "game/screens/TitleView.h"
@@ -13,6 +22,16 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     TitleView::RegisterType(registry);
     StartSelectPanel::RegisterType(registry);
     SimpleGamePanel::RegisterType(registry);
+    // The collections: the shared item and menu first, since the twins take their fields.
+    UI::CollectionItem::RegisterType(registry);
+    UI::CollectionMenu::RegisterType(registry);
+    UI::CostumeItem::RegisterType(registry);
+    UI::CostumeItemTab::RegisterType(registry);
+    UI::CostumeMenuPanel::RegisterType(registry);
+    UI::CostumePanel::RegisterType(registry);
+    UI::DatabaseItem::RegisterType(registry);
+    UI::DatabaseMenuPanel::RegisterType(registry);
+    UI::DatabasePanel::RegisterType(registry);
 }
 
 }  // namespace Scripts

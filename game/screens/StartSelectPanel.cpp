@@ -8,6 +8,8 @@
 #include "game/core/RewardVideoFlow.h"
 #include "game/dialogs/Dialog.h"
 #include "game/dialogs/LoginDialog.h"
+#include "game/screens/CostumeMenuPanel.h"
+#include "game/screens/DatabaseMenuPanel.h"
 #include "game/screens/TitleView.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
@@ -64,6 +66,9 @@ void StartSelectPanel::Bind() {
     if (const auto* screens = Owner().GetComponentInParent<scenario::ScreenManager>()) {
         if (!mainGame) mainGame = screens->First<scenario::MainGameScreen>();
         if (!title) title = screens->First<TitleView>();
+        if (!DatabaseMenuPanel)
+            DatabaseMenuPanel = screens->First<Scripts::UI::DatabaseMenuPanel>();
+        if (!CostumeMenuPanel) CostumeMenuPanel = screens->First<Scripts::UI::CostumeMenuPanel>();
     }
     auto bind = [this](const engine::Handle<engine::Button>& button,
                        void (StartSelectPanel::*tap)()) {

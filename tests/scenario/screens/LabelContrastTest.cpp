@@ -86,6 +86,29 @@ TEST(LabelContrast, GameScreenTemplatesAreReadable) {
     ExpectReadable(kTemplates / "Presentation", {});
     EXPECT_GE(ExpectReadable(kTemplates / "Prefabs", {"Header", "MenuPanel", "SimpleProfileCard"}),
               6u);
+    ExpectReadable(kTemplates / "Prefabs", {"CostumeItem", "DatabaseItem"});
+}
+
+// A collection's entry once unlocked: the released frame under the blue title the game gives it.
+TEST(LabelContrast, UnlockedCollectionEntriesAreReadable) {
+    std::map<std::string, std::shared_ptr<const engine::Texture>> loaded;
+    for (const char* file : {"CostumeItem.json", "DatabaseItem.json"}) {
+        std::ifstream in(kTemplates / "Prefabs" / file);
+        nlohmann::json root = nlohmann::json::parse(in);
+        for (auto& component : root["components"])
+            if (component["type"] == "Image")
+                component["fields"]["sprite"] = "Textures/Ui/CollectionFrameReleased";
+        for (auto& child : root["children"])
+            if (child["name"] == "Title")
+                child["components"][0]["fields"]["color"] = "#00A8F7";  // 0, 0.66015625, 0.96875
+        bool measured = false;
+        for (const LabelContrast::Pair& p : LabelContrast::Measure(root, Sprites(loaded))) {
+            if (!p.path.ends_with("/Title")) continue;
+            measured = true;
+            EXPECT_GE(p.worstRatio, 4.5) << file << ": " << p.path << " on " << p.background;
+        }
+        EXPECT_TRUE(measured) << file;
+    }
 }
 
 // The small pop-ups: the calendar, the favorability panel, the part-time job board.
