@@ -27,6 +27,7 @@
 #include "platform/scenario/params/ScenarioParams.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/screens/ScenarioUi.h"
+#include "platform/scenario/screens/SystemDialog.h"
 
 using Scripts::UI::CollectionItem;
 using Scripts::UI::CostumeItem;
@@ -455,6 +456,35 @@ TEST_F(CollectionSession, ThePicturesLoadBehindTheBusyIndicatorWhichAMissingOneK
     EXPECT_EQ(still->_imgStill->GetTexture()->Width(), 640);
     EXPECT_EQ(still->_imgStill->GetTexture()->Height(), 480);
     EXPECT_EQ(still->_textDiscription->Text(), "はじめて一緒に歩いた、桜の咲く通学路。");
+}
+
+// With the game's own load-error handler: a costume missing on the host asks to retry while
+// the busy indicator stays, and once the host has it one press shows it.
+TEST_F(CollectionSession, AMissingCostumeAsksToRetryAndShowsOnceTheHostHasIt) {
+    WriteSheet("CostumeTbl.csv",
+               std::string(kCostumeHeader) + "Late,おそい服,t,d,4月,LateCloth,100,true\n");
+    Start();
+    CostumeMenuPanel* menu = OpenCostumes();
+    auto* panel = Find<CostumePanel>();
+    menu->ShowCostume("Late", Params().FindTable("CostumeTbl{}")->Find("Late"));
+    auto retryDialog = [this]() -> scenario::SystemDialog* {
+        for (scenario::SystemDialog* d :
+             host_.GetWorld().FindObjectsOfType<scenario::SystemDialog>())
+            if (!d->IsClosed() && !d->Owner().IsDestroying()) return d;
+        return nullptr;
+    };
+    ASSERT_TRUE(test::StepUntil(host_, [&] { return retryDialog() != nullptr; }));
+    EXPECT_EQ(retryDialog()->Message(), "インターネットに接続した状況でプレイしてください");
+    EXPECT_TRUE(ui_->IsBusy());
+    EXPECT_FALSE(panel->_imgCloth->Enabled());
+
+    const fs::path cloth =
+        data_.Path() / "assets" / "Android" / "Texture" / "CharaAvater" / "Cloth";
+    fs::copy_file(cloth / "Cloth04.png", cloth / "LateCloth.png");
+    ASSERT_TRUE(retryDialog()->GetButton()->Press());
+    ASSERT_TRUE(test::StepUntil(host_, [&] { return panel->_imgCloth->Enabled(); }));
+    EXPECT_FALSE(ui_->IsBusy());
+    EXPECT_EQ(retryDialog(), nullptr);
 }
 
 }  // namespace
