@@ -62,8 +62,9 @@ std::string Shown(const ParamValue& v) {
 //            (i32 | f32 bits | u8 0/1 | u32 length + bytes),
 //   u32 CRC-32 of everything before it.
 // Version 2 holds only the table cells the game changed from the sheet's value, so that an
-// update's edited sheet shows after a load. Version 1 held every cell; the game never wrote
-// a text cell then, so its text cells are the sheet's old texts and are not taken.
+// update's edited sheet shows after a load. Version 1 held every cell; the game wrote only
+// flag cells then (unlocks), so its other cells are the old sheet's (texts, prices) and are
+// not taken: taken, the next save would keep them as the game's for good.
 constexpr std::array<uint8_t, 4> kMagic{'N', 'V', 'P', 'R'};
 constexpr uint16_t kVersion = 2;
 constexpr uint16_t kVersionAllCells = 1;
@@ -612,7 +613,7 @@ bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std
     auto& held = impl_->Held(file);
     held.clear();
     for (auto& [name, value] : records) {
-        if (version == kVersionAllCells && value.Is(ParamType::String) &&
+        if (version == kVersionAllCells && !value.Is(ParamType::Bool) &&
             name.find('[') != std::string::npos)
             continue;
         ParamValue* target = impl_->Resolve(name, nullptr);

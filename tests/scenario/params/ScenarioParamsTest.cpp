@@ -542,16 +542,19 @@ TEST_F(ScenarioParamsTest, ALoadShowsTheEditedSheetAndKeepsTheCellsTheGameWrote)
     ASSERT_TRUE(again.Read(ParamFile::Default, edited.Write(ParamFile::Default), error)) << error;
     EXPECT_EQ(again.Write(ParamFile::Default), edited.Write(ParamFile::Default));
 
-    // A save of the earlier format holds every cell: its texts are the old sheet's and give
-    // way to the edited sheet, while its flags are the game's and stay.
+    // A save of the earlier format holds every cell: its texts and numbers are the old sheet's
+    // and give way to the edited sheet (also in the next save), while its flags are the game's
+    // and stay.
     const std::vector<uint8_t> allCells =
-        Sealed(Header(1, 0, 4) + Record("Money", 0, {40, 0, 0, 0}) +
+        Sealed(Header(1, 0, 5) + Record("Money", 0, {40, 0, 0, 0}) +
                TextRecord("CostumeTbl[Cloth01].Date", "2026/12") +
+               Record("CostumeTbl[Cloth01].Price", 0, {44, 1, 0, 0}) +
                Record("CostumeTbl[Cloth01].IsReleased", 2, {0}) +
                Record("CostumeTbl[Cloth02].IsReleased", 2, {1}));
     ScenarioParams earlier = EditedSheetStore();
     ASSERT_TRUE(earlier.Read(ParamFile::Default, allCells, error)) << error;
     EXPECT_EQ(earlier.GetString("CostumeTbl[Cloth01].Date"), "2026/11");
+    EXPECT_EQ(earlier.GetInt("CostumeTbl[Cloth01].Price"), 350);
     EXPECT_EQ(earlier.GetBool("CostumeTbl[Cloth01].IsReleased"), false);
     EXPECT_EQ(earlier.GetBool("CostumeTbl[Cloth02].IsReleased"), true);
     EXPECT_EQ(earlier.GetInt("Money"), 40);
