@@ -36,6 +36,7 @@ std::optional<int32_t> CollectionItem::Price(const scenario::ParamRow& row) {
 CollectionItem::Payment CollectionItem::Pay(scenario::ScenarioParams& params,
                                             std::string_view tableBase, std::string_view key,
                                             const scenario::ParamRow& row) {
+    if (RowReleased(row)) return Payment::AlreadyReleased;
     const std::optional<int32_t> price = Price(row);
     if (!price) return Payment::NoPrice;
     const int32_t money = params.GetInt(kMoney).value_or(0);
@@ -139,6 +140,9 @@ void CollectionItem::Release() {
                 Dialog::ShowAsObservable(ui->Transform(), Dialog::Setting::Type::CoinEmpty)
                     .Subscribe([](Dialog*) {})
                     .AddTo(*ui);
+            return;
+        case Payment::AlreadyReleased:
+            Refresh(*row);
             return;
         case Payment::Released:
             break;

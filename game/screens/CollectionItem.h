@@ -48,12 +48,13 @@ public:
     static constexpr std::string_view ReleasedFormat = "{0}を解禁しました。";
     static constexpr engine::Color ReleasedTitleColor{0.0f, 0.66015625f, 0.96875f, 1.0f};
 
-    enum class Payment { Released, CoinEmpty, NoPrice };
+    enum class Payment { Released, CoinEmpty, NoPrice, AlreadyReleased };
 
     // The row's "Coin" when it is a whole number above 0.
     static std::optional<int32_t> Price(const scenario::ParamRow& row);
     // Pays the row's price from "Money" and writes "<tableBase>[key].IsReleased" = true, or
-    // writes nothing (CoinEmpty when the balance is short, NoPrice without a price).
+    // writes nothing (CoinEmpty when the balance is short, NoPrice without a price,
+    // AlreadyReleased for a row unlocked meanwhile while the item still showed it locked).
     static Payment Pay(scenario::ScenarioParams& params, std::string_view tableBase,
                        std::string_view key, const scenario::ParamRow& row);
 

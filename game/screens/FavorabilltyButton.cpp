@@ -61,22 +61,26 @@ void FavorabilltyButton::Press() {
     if (!ui) return;
     Dialog::ShowAsObservable(ui->Transform(), Dialog::Setting::Type::FavorabililtyConfirm)
         .Subscribe([this](Dialog* dialog) {
+            // The answer lives with the dialog, which may outlast the button.
             dialog->OnClickYesAsObservable()
-                .Subscribe([this](rx::Unit) {
-                    // A failed video ends at its error dialog: nothing follows its No. The
-                    // dialog is a full-screen template, so it goes under the UI root: under
-                    // this small button it would be drawn off to one side and partly under
-                    // the banner.
-                    RewardVideoFlow::Request request;
-                    request.tag = std::string(VideoTag);
-                    if (auto* root = scenario::ScenarioUi::Find(GetWorld()))
-                        request.dialogParent = engine::Handle(&root->Transform());
-                    request.onSuccess = [this] { OpenPanel(); };
-                    RewardVideoFlow::Show(std::move(request)).AddTo(*this);
+                .Subscribe([self = engine::Handle<FavorabilltyButton>(*this)](rx::Unit) {
+                    if (FavorabilltyButton* button = self.Get()) button->PlayVideo();
                 })
-                .AddTo(*this);
+                .AddTo(*dialog);
         })
         .AddTo(*this);
+}
+
+void FavorabilltyButton::PlayVideo() {
+    // A failed video ends at its error dialog: nothing follows its No. The dialog is a
+    // full-screen template, so it goes under the UI root: under this small button it would be
+    // drawn off to one side and partly under the banner.
+    RewardVideoFlow::Request request;
+    request.tag = std::string(VideoTag);
+    if (auto* root = scenario::ScenarioUi::Find(GetWorld()))
+        request.dialogParent = engine::Handle(&root->Transform());
+    request.onSuccess = [this] { OpenPanel(); };
+    RewardVideoFlow::Show(std::move(request)).AddTo(*this);
 }
 
 void FavorabilltyButton::OpenPanel() {

@@ -49,6 +49,7 @@ protected:
 private:
     void Tick();
     void Press();
+    void PlayVideo();
     void OpenPanel();
 };
 

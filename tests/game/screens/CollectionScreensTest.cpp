@@ -51,6 +51,7 @@ struct PaymentCase {
     std::optional<scenario::ParamValue> coin;  // none: the row has no "Coin" column
     CollectionItem::Payment payment;
     int32_t moneyAfter;
+    bool releasedBefore = false;
 };
 
 TEST(CollectionItemPay, EqualIsEnoughOneShortWritesNothingAndOnlyAPriceAboveZeroSells) {
@@ -65,13 +66,15 @@ TEST(CollectionItemPay, EqualIsEnoughOneShortWritesNothingAndOnlyAPriceAboveZero
         {"a negative price would pay the player", 10, scenario::ParamValue(-50), P::NoPrice, 10},
         {"a price written as text", 1000, scenario::ParamValue("300"), P::NoPrice, 1000},
         {"no price column", 1000, std::nullopt, P::NoPrice, 1000},
+        {"unlocked meanwhile, the item still showing it locked", 1000, scenario::ParamValue(300),
+         P::AlreadyReleased, 1000, true},
     };
     for (const PaymentCase& c : cases) {
         scenario::ScenarioParams params;
         std::string error;
         ASSERT_TRUE(
             params.Declare({"Money", scenario::ParamValue(0), scenario::ParamFile::System}, error));
-        scenario::ParamRow row{{"IsReleased", false}};
+        scenario::ParamRow row{{"IsReleased", c.releasedBefore}};
         if (c.coin) row.Set("Coin", *c.coin);
         scenario::ParamTable table("CostumeTbl{}");
         ASSERT_TRUE(table.AddRow("Dress01", row));
@@ -82,7 +85,8 @@ TEST(CollectionItemPay, EqualIsEnoughOneShortWritesNothingAndOnlyAPriceAboveZero
         EXPECT_EQ(CollectionItem::Pay(params, "CostumeTbl", "Dress01", stored), c.payment)
             << c.what;
         EXPECT_EQ(params.GetInt("Money"), c.moneyAfter) << c.what;
-        EXPECT_EQ(params.GetBool("CostumeTbl[Dress01].IsReleased"), c.payment == P::Released)
+        EXPECT_EQ(params.GetBool("CostumeTbl[Dress01].IsReleased"),
+                  c.payment == P::Released || c.releasedBefore)
             << c.what;
     }
 }
