@@ -4,7 +4,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
-#include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/MainGameScreen.h"
 #include "platform/scenario/screens/ScreenManager.h"
 #include "platform/scenario/screens/ScreenView.h"
@@ -17,9 +16,7 @@ void CollectionExit::ToStartSelection(scenario::ScreenView& collection,
     if (!startSelect && screens) startSelect = screens->First<StartSelectPanel>();
     auto* e = collection.GetWorld().FindObjectOfType<scenario::ScenarioEngine>(true);
     if (e && e->IsPlaying()) {
-        if (scenario::ScenarioSaves* saves = e->Saves()) saves->RefreshAutoSave();
-        // Stopped rather than ended: no ending plays for a story the player only left.
-        e->Clear();
+        e->LeaveStory();
         if (auto* game = screens ? screens->First<scenario::MainGameScreen>() : nullptr)
             if (game->IsOpen()) game->Close();
     }

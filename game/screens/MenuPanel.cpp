@@ -12,7 +12,6 @@
 #include "platform/rx/Rx.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioStarter.h"
-#include "platform/scenario/saves/ScenarioSaves.h"
 #include "platform/scenario/screens/ScenarioUi.h"
 #include "platform/scenario/screens/ScreenManager.h"
 
@@ -87,13 +86,7 @@ void MenuPanel::DoOpen() {
 }
 
 void MenuPanel::BackTitle() {
-    scenario::ScenarioEngine* e = Engine();
-    if (e) {
-        // First, while the story still stands where the player left it.
-        if (scenario::ScenarioSaves* saves = e->Saves()) saves->RefreshAutoSave();
-        // Stopped rather than ended: the story did not reach its end, so no ending plays.
-        e->Clear();
-    }
+    if (scenario::ScenarioEngine* e = Engine()) e->LeaveStory();
     scenario::ScreenView* title = Title();
     if (scenario::ScreenView* game = PrevView()) game->Close();
     Close();

@@ -409,6 +409,11 @@ void ScenarioEngine::EndScenario() {
     end_.OnNext(rx::Unit{});
 }
 
+void ScenarioEngine::LeaveStory() {
+    if (ScenarioSaves* saves = Saves()) saves->RefreshAutoSave();
+    Clear();
+}
+
 void ScenarioEngine::Clear() {
     WritePendingAutoSave();  // the state asked for, before it goes
     for (CustomCommandManagerBase* manager :

@@ -172,6 +172,10 @@ public:
     void EndScenario();
     // The clear hooks of the managers, every state back to its start, then the clear event.
     void Clear();
+    // The player leaves the story without ending it (back to the title or the start
+    // selection): the auto-save is written while the story still stands where the player
+    // was, then Clear. No ending plays.
+    void LeaveStory();
     bool IsPlaying() const { return playing_; }
     bool IsEnded() const { return ended_; }
     // The command running or waiting (null when none).
