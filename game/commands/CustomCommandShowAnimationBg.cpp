@@ -40,9 +40,7 @@ void CustomCommandShowAnimationBg::DoCommand(scenario::ScenarioEngine& /*engine*
             ToErrorString("ShowAnimationBg: no background animation parent in the scene"));
         return;
     }
-    engine::World& world = parent->GetWorld();
-    for (const auto& child : parent->Children())
-        if (!child->IsDestroying()) world.Destroy(*child);
+    parent->GetWorld().DestroyChildren(*parent);
     std::shared_ptr<const engine::Template> animation =
         AnimationTemplate::Load(_animationBgPrefabName);
     if (!animation) {
@@ -51,7 +49,7 @@ void CustomCommandShowAnimationBg::DoCommand(scenario::ScenarioEngine& /*engine*
                                          "'; the background stays empty"));
         return;
     }
-    engine::SceneObject& instance = animation->Instantiate(world, parent);
+    engine::SceneObject& instance = animation->Instantiate(parent->GetWorld(), parent);
     instance.SetLocalScale({1.0f, 1.0f});
     // The copy takes the template's name, which "ShowAnimationBgOff" looks for.
     instance.SetName(WithoutClone(instance.Name()));

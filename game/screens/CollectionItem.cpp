@@ -20,12 +20,12 @@ namespace {
 
 constexpr std::string_view kMoney = "Money";
 
-bool RowReleased(const scenario::ParamRow& row) {
+}  // namespace
+
+bool CollectionItem::IsReleased(const scenario::ParamRow& row) {
     const scenario::ParamValue* v = row.Find("IsReleased");
     return v && v->Is(scenario::ParamType::Bool) && v->AsBool();
 }
-
-}  // namespace
 
 std::optional<int32_t> CollectionItem::Price(const scenario::ParamRow& row) {
     const scenario::ParamValue* coin = row.Find("Coin");
@@ -36,7 +36,7 @@ std::optional<int32_t> CollectionItem::Price(const scenario::ParamRow& row) {
 CollectionItem::Payment CollectionItem::Pay(scenario::ScenarioParams& params,
                                             std::string_view tableBase, std::string_view key,
                                             const scenario::ParamRow& row) {
-    if (RowReleased(row)) return Payment::AlreadyReleased;
+    if (IsReleased(row)) return Payment::AlreadyReleased;
     const std::optional<int32_t> price = Price(row);
     if (!price) return Payment::NoPrice;
     const int32_t money = params.GetInt(kMoney).value_or(0);
@@ -81,7 +81,7 @@ void CollectionItem::Start() {
 void CollectionItem::Fill(const scenario::ParamRow& row) {
     if (engine::TextLabel* title = _textTitle.Get())
         if (const scenario::ParamValue* v = row.Find("Title")) title->SetText(v->ToString());
-    _isReleased = RowReleased(row);
+    _isReleased = IsReleased(row);
     if (!_isReleased) {
         const std::optional<int32_t> price = Price(row);
         if (engine::TextLabel* coin = _textCoin.Get())

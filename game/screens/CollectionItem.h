@@ -50,6 +50,8 @@ public:
 
     enum class Payment { Released, CoinEmpty, NoPrice, AlreadyReleased };
 
+    // The row's "IsReleased" (false when missing or not a flag).
+    static bool IsReleased(const scenario::ParamRow& row);
     // The row's "Coin" when it is a whole number above 0.
     static std::optional<int32_t> Price(const scenario::ParamRow& row);
     // Pays the row's price from "Money" and writes "<tableBase>[key].IsReleased" = true, or

@@ -50,8 +50,7 @@ const scenario::ParamTable* CollectionMenu::FindTable(std::string_view name) {
 bool CollectionMenu::ClearContents() {
     engine::SceneObject* parent = _contentsParent.Get();
     if (!parent) return false;
-    for (const auto& child : parent->Children())
-        if (!child->IsDestroying()) GetWorld().Destroy(*child);
+    GetWorld().DestroyChildren(*parent);
     return true;
 }
 

@@ -72,9 +72,7 @@ void CostumeItemTab::OnHeader() {
 void CostumeItemTab::ListUpdate() {
     const std::string& date = DateProperty.Value();
     if (engine::TextLabel* text = _textDate.Get()) text->SetText(date);
-    if (engine::SceneObject* parent = _contentsParent.Get())
-        for (const auto& child : parent->Children())
-            if (!child->IsDestroying()) GetWorld().Destroy(*child);
+    if (engine::SceneObject* parent = _contentsParent.Get()) GetWorld().DestroyChildren(*parent);
     built_ = 0;
     rows_.clear();
     scenario::ScenarioEngine* e = Engine();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/screens/CollectionItem.h"
 #include "game/screens/CollectionMenu.h"
 #include "game/screens/CollectionPicture.h"
 #include "game/screens/CostumeItem.h"
@@ -20,11 +21,6 @@ namespace Scripts::UI {
 namespace {
 
 constexpr auto Cell = &CollectionMenu::CellText;
-
-bool Released(const scenario::ParamRow& row) {
-    const scenario::ParamValue* v = row.Find("IsReleased");
-    return v && v->Is(scenario::ParamType::Bool) && v->AsBool();
-}
 
 void SetText(const engine::Handle<engine::TextLabel>& label, const std::string& text) {
     if (engine::TextLabel* l = label.Get()) l->SetText(text);
@@ -110,7 +106,7 @@ void CostumePanel::Show(const scenario::ParamRow& row) {
     if (const scenario::ParamTable* table =
             e ? e->Params().FindTable(CostumeItem::TableNameWithBraces) : nullptr)
         for (const auto& [key, candidate] : table->Rows())
-            if (Cell(candidate, "Date") == date && Released(candidate))
+            if (Cell(candidate, "Date") == date && CollectionItem::IsReleased(candidate))
                 _dateList.emplace_back(key, &candidate);
     ShowButton(_btnPrev, !_dateList.empty() && _dateList.front().second != &row);
     ShowButton(_btnNext, !_dateList.empty() && _dateList.back().second != &row);

@@ -111,6 +111,10 @@ void World::Destroy(Component& component, double delaySeconds) {
         {{}, Handle<Component>(component), clock_.seconds + std::max(0.0, delaySeconds)});
 }
 
+void World::DestroyChildren(SceneObject& parent) {
+    for (const auto& child : parent.Children()) Destroy(*child);
+}
+
 void World::DestroyImmediate(SceneObject& object) {
     // Out of the tree and of any scene: also how a second call (from a destroy hook) knows.
     if (!object.parent_ && !object.scene_) return;

@@ -109,6 +109,8 @@ public:
     // `delaySeconds` later on the frame clock. An object takes its subtree with it.
     void Destroy(SceneObject& object, double delaySeconds = 0.0);
     void Destroy(Component& component, double delaySeconds = 0.0);
+    // Destroy on every child of `parent` (a list rebuilt from scratch).
+    void DestroyChildren(SceneObject& parent);
     // For the rare caller that needs the name free at once (a screen rebuilt under the same
     // name in one frame): the object and its subtree leave the tree now, their components
     // get OnDisable and OnDestroy now, their routines and lifetime bags end, and every handle
