@@ -11,6 +11,7 @@
 #include "game/chapters/OpenSystemDialogs.h"
 #include "game/chapters/SampleChapter0.h"
 #include "game/chapters/SampleChapterTitle.h"
+#include "game/chapters/SampleLoadError.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/VirtualHost.h"
@@ -253,6 +254,49 @@ TEST_F(ChapterLoaderTest, ARefusedChapterTellsThePlayerAndNothingOfItJoins) {
     EXPECT_FALSE(engine->Params().Has("Stars"));
     EXPECT_EQ(engine->Params().GetInt("Coins"), 70);
     EXPECT_EQ(engine->Params().GetInt("Hearts"), 3);
+}
+
+// Two of chapter A's sheets are not on the host yet: one retry dialog asks for both, a press
+// tries both again (and they fail again: the dialog comes back), and once they are there the
+// next press completes the chapter and the story starts at its label.
+TEST_F(ChapterLoaderTest, MissingChapterFilesShareOneRetryDialogUntilTheyArrive) {
+    const std::string dir = "assets/Android/Chapters/A/";
+    Put(dir + "chapter.json", R"({"scenarioSheets": ["sheets/A.csv", "sheets/A2.csv"],)"
+                              R"( "parameterSheet": "sheets/params.csv"})");
+    fs::remove(folder / (dir + "sheets/A.csv"));
+    host.GetWorld().CreateObject("SampleLoadError").AddComponent<SampleLoadError>();
+    auto& loader = AddLoader<SampleChapterTitle>();
+    loader.resetParam = false;
+    mainGame->Close();
+    loader.OnClickDownLoadChpater(0);
+    auto failedTimes = [&](int times) {
+        int failed = 0;
+        for (const char* sheet : {"sheets/A.csv", "sheets/A2.csv"})
+            if (const scenario::AssetFile* f = engine->Files()->Find(
+                    engine->Chapters()->AssetPath("Chapters/A/" + std::string(sheet))))
+                failed += f->FailureCount() >= times;
+        return failed == 2;
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(test::StepUntil(host, [&] { return failedTimes(round); }));
+        host.Step(3);
+        std::vector<scenario::SystemDialog*> dialogs = OpenDialogs();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0]->Message(), SampleLoadError::Message);
+        EXPECT_FALSE(wait->IsOpen());
+        EXPECT_FALSE(engine->Chapters()->IsLoaded(Url("A")));
+        if (round == 2) {
+            Put(dir + "sheets/A.csv",
+                std::string(kHeader) + "*AStart,,,,,,,,,\n,,,,,,,第一章のはじまり,,\n");
+            Put(dir + "sheets/A2.csv", std::string(kHeader) + "*AMore,,,,,,,,,\n");
+        }
+        ASSERT_TRUE(dialogs[0]->GetButton()->Press());
+    }
+    ASSERT_TRUE(test::StepUntil(
+        host, [&] { return mainGame->IsOpen() && engine->Page().Text() == "第一章のはじまり"; }));
+    EXPECT_TRUE(OpenDialogs().empty());
+    EXPECT_TRUE(engine->Script().HasLabel("AMore"));
 }
 
 }  // namespace
