@@ -111,6 +111,19 @@ bool AssetFileManager::IsCached(std::string_view fullPath) const {
            cache_.Has(AssetCache::NameFor(target->url));
 }
 
+bool AssetFileManager::Discard(AssetFile& file) {
+    if (file.state_ == AssetFile::LoadState::Loading || !file.waiting_.empty()) return false;
+    std::string error;
+    if (auto target = policy_.Check(file.Path(), error);
+        target && target->kind == AssetPathPolicy::Kind::Remote)
+        cache_.Erase(AssetCache::NameFor(target->url));
+    file.state_ = AssetFile::LoadState::None;
+    file.bytes_.clear();
+    file.texture_.reset();
+    file.cached_ = false;
+    return true;
+}
+
 bool AssetFileManager::IsLocal(std::string_view fullPath) const {
     std::string error;
     auto target = policy_.Check(fullPath, error);

@@ -111,6 +111,11 @@ public:
     void Prefetch(AssetFile& file, Completion onComplete = {}, Failure onFailure = {});
     void SetLoadErrorHandler(LoadErrorHandler handler) { errorHandler_ = std::move(handler); }
 
+    // Drops what is known of a file whose content turned out unusable (a chapter that answered
+    // a web page): its cache record and disk copy go and the entry is as never loaded, so the
+    // next Load fetches it again. A file loading now is left alone (false).
+    bool Discard(AssetFile& file);
+
     // Whether the disk cache holds this path checked and complete (false for local files).
     bool IsCached(std::string_view fullPath) const;
     bool IsCached(const AssetFile& file) const { return IsCached(file.Path()); }

@@ -21,7 +21,6 @@ struct ChapterManager::Delivery {
 struct ChapterManager::Load {
     std::string url;
     std::optional<ChapterManifest> manifest;
-    std::vector<std::string> errors;
     // Scenario sheets first, then the optional sheets in the manifest's key order.
     std::vector<AssetFile*> sheets;
     size_t sheetsLeft = 0;
@@ -43,6 +42,14 @@ std::string FolderOf(std::string_view url) {
 std::string_view Text(const AssetFile& file) {
     const auto& bytes = file.Bytes();
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A portal, a proxy or a host's error page answers HTML with a success status; neither a
+// manifest nor a sheet can start with '<'.
+bool IsWebPage(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '<';
 }
 
 void Deliver(ChapterManager::ChapterPtr chapter, std::exception_ptr error,
@@ -122,14 +129,16 @@ void ChapterManager::Start(const std::shared_ptr<Load>& load) {
 void ChapterManager::OnManifest(const std::shared_ptr<Load>& load, const AssetFile& file) {
     if (load->finished) return;
     std::vector<std::string> errors;
-    load->manifest = ChapterManifest::Parse(Text(file), load->url, errors);
-    if (!load->manifest) {
-        std::string message;
-        for (const std::string& e : errors) message += (message.empty() ? "" : "\n") + e;
-        Fail(load, std::move(message));
+    if (IsWebPage(Text(file))) {
+        Refuse(load, {load->url + ": answered a web page (HTML), not a chapter manifest"});
         return;
     }
-    load->errors = std::move(errors);
+    load->manifest = ChapterManifest::Parse(Text(file), load->url, errors);
+    // A refused entry refuses the chapter: played without it, the story would be half there.
+    if (!load->manifest || !errors.empty()) {
+        Refuse(load, errors);
+        return;
+    }
 
     const ChapterManifest& m = *load->manifest;
     const std::string folder = FolderOf(load->url);
@@ -167,11 +176,14 @@ void ChapterManager::OnManifest(const std::shared_ptr<Load>& load, const AssetFi
 void ChapterManager::Build(const std::shared_ptr<Load>& load) {
     auto chapter = std::make_shared<Chapter>();
     chapter->url = load->url;
-    chapter->errors = std::move(load->errors);
     const ChapterManifest& m = *load->manifest;
     auto read = [&](size_t index) -> std::optional<Sheet> {
         const AssetFile* file = load->sheets[index];
         if (!file) return std::nullopt;
+        if (IsWebPage(Text(*file))) {
+            chapter->errors.push_back(file->Path() + ": answered a web page (HTML), not a sheet");
+            return Sheet();
+        }
         return CsvReader::Read(Text(*file), file->Path(), chapter->errors);
     };
 
@@ -186,32 +198,38 @@ void ChapterManager::Build(const std::shared_ptr<Load>& load) {
         if (std::optional<Sheet> table = read(n + 5 + i))
             chapter->tableSheets.push_back({std::move(*table), m.tableSheets[i].file});
 
-    // The merged settings get the same rows; their errors are already in the chapter's.
-    std::vector<std::string> repeated;
-    if (chapter->filesSheet) {
-        chapter->settings.ReadFiles(*chapter->filesSheet, chapter->errors);
-        settings_.ReadFiles(*chapter->filesSheet, repeated);
-    }
-    if (chapter->layersSheet) {
-        chapter->settings.ReadLayers(*chapter->layersSheet, chapter->errors);
-        settings_.ReadLayers(*chapter->layersSheet, repeated);
-    }
-    if (chapter->charactersSheet) {
+    if (chapter->filesSheet) chapter->settings.ReadFiles(*chapter->filesSheet, chapter->errors);
+    if (chapter->layersSheet) chapter->settings.ReadLayers(*chapter->layersSheet, chapter->errors);
+    if (chapter->charactersSheet)
         chapter->settings.ReadCharacters(*chapter->charactersSheet, chapter->errors);
-        settings_.ReadCharacters(*chapter->charactersSheet, repeated);
-    }
-    if (chapter->particlesSheet) {
+    if (chapter->particlesSheet)
         chapter->settings.ReadParticles(*chapter->particlesSheet, chapter->errors);
-        settings_.ReadParticles(*chapter->particlesSheet, repeated);
+    if (chapter->parameterSheet || !chapter->tableSheets.empty()) {
+        // Read here so that a parameter sheet that does not read refuses the chapter before
+        // anything of it joins; the engine declares them again as it joins.
+        ParamSheetLoader check;
+        if (chapter->parameterSheet) check.AddParameterSheet(*chapter->parameterSheet);
+        for (const ChapterTableSheet& table : chapter->tableSheets)
+            check.AddTableSheet(table.sheet, table.file);
+        chapter->errors.insert(chapter->errors.end(), check.Errors().begin(), check.Errors().end());
     }
+    if (!chapter->errors.empty()) {
+        Refuse(load, chapter->errors);
+        return;
+    }
+
+    // The merged settings get the same rows; their errors were the chapter's.
+    std::vector<std::string> repeated;
+    if (chapter->filesSheet) settings_.ReadFiles(*chapter->filesSheet, repeated);
+    if (chapter->layersSheet) settings_.ReadLayers(*chapter->layersSheet, repeated);
+    if (chapter->charactersSheet) settings_.ReadCharacters(*chapter->charactersSheet, repeated);
+    if (chapter->particlesSheet) settings_.ReadParticles(*chapter->particlesSheet, repeated);
 
     for (const ChapterAsset& asset : m.assets) {
         std::string path = AssetPath(asset.path);
         if (asset.packageSize > 0) files_.File(path).SetPackageSize(asset.packageSize);
         chapter->assetFiles.push_back(std::move(path));
     }
-    for (const std::string& error : chapter->errors) engine::Log::Error(error);
-
     load->chapter = chapter;
     chapters_.push_back(chapter);
     Finish(load);
@@ -228,6 +246,25 @@ void ChapterManager::DeclareParameters(const Chapter& chapter, ScenarioParams& p
     std::vector<std::string> refused;
     params.JoinDeclarations(loader.Take(), refused);
     for (const std::string& e : refused) errors.push_back(chapter.url + ": " + e);
+}
+
+void ChapterManager::Refuse(const std::shared_ptr<Load>& load,
+                            const std::vector<std::string>& errors) {
+    // The files fetched are whole but of no use: kept in the cache, they would be served again
+    // after the chapter has been mended on the host (or a portal's page has gone).
+    files_.Discard(files_.File(load->url));
+    for (AssetFile* sheet : load->sheets)
+        if (sheet) files_.Discard(*sheet);
+    std::string message;
+    for (const std::string& e : errors) {
+        if (!message.empty()) message += "\n";
+        // Each line names the chapter; most name the file (the manifest or a sheet) already.
+        if (e.rfind(load->url, 0) != 0) message += load->url + ": ";
+        message += e;
+    }
+    if (message.empty()) message = load->url + ": not a usable chapter";
+    engine::Log::Error("Chapter refused: " + message);
+    Fail(load, std::move(message));
 }
 
 void ChapterManager::Fail(const std::shared_ptr<Load>& load, std::string message) {

@@ -18,8 +18,12 @@
 // chapter, before any LoadChapter subscriber gets it: that is where the engine adds the
 // sheets. A chapter that cannot be used (a manifest that is not JSON or names no sheet, a
 // URL the asset path policy refuses) ends the stream with an error whose text is
-// "url: message"; a later LoadChapter tries again. Bad rows and refused entries are kept in
-// Chapter::errors and logged, and the rest of the chapter still loads.
+// "url: message"; a later LoadChapter tries again. So does any fault of its content: a
+// refused manifest entry (a path outside its folder, an unknown key), a sheet row that does
+// not read (a web page answered in place of a sheet), a setting or parameter row in error.
+// Then nothing of the chapter joins, every line of the error names the chapter (and the file,
+// as "sheet-url:line: message"), and the files fetched for it are dropped from the cache so
+// that the next try fetches them again.
 //
 // Asset paths are joined to the asset root as the game's AssetLocation joins them: one "/"
 // between, backslashes turned into "/". Download streams report the asset file manager's
@@ -98,6 +102,8 @@ private:
     void Start(const std::shared_ptr<Load>& load);
     void OnManifest(const std::shared_ptr<Load>& load, const AssetFile& file);
     void Build(const std::shared_ptr<Load>& load);
+    // Fails the load for the content fetched, which the cache then forgets.
+    void Refuse(const std::shared_ptr<Load>& load, const std::vector<std::string>& errors);
     void Fail(const std::shared_ptr<Load>& load, std::string message);
     void Finish(const std::shared_ptr<Load>& load);
     rx::Observable<ChapterPtr> Observe(std::shared_ptr<Load> load) const;

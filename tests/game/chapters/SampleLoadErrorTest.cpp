@@ -10,6 +10,7 @@
 
 #include "engine/TempFolder.h"
 #include "game/GameTypes.h"
+#include "game/chapters/OpenSystemDialogs.h"
 #include "game/core/AssetPicture.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/Log.h"
@@ -62,11 +63,7 @@ protected:
         return file;
     }
     std::vector<scenario::SystemDialog*> OpenDialogs() {
-        std::vector<scenario::SystemDialog*> open;
-        for (scenario::SystemDialog* d :
-             host.GetWorld().FindObjectsOfType<scenario::SystemDialog>())
-            if (!d->IsClosed() && !d->Owner().IsDestroying()) open.push_back(d);
-        return open;
+        return test::OpenSystemDialogs(host.GetWorld());
     }
     static bool Failed(const AssetFile& file) {
         return file.State() == AssetFile::LoadState::Failed;

@@ -213,37 +213,72 @@ TEST_F(ChapterManagerTest, UnusableChapterEndsWithAnErrorNamingItsUrl) {
     EXPECT_EQ(hooks, 0);
 }
 
-TEST_F(ChapterManagerTest, BadRowsAndEntriesAreReportedAndTheRestLoads) {
-    Put(kManifest,
-        R"({"scenarioSheets": ["sheets/a.csv", "/etc/b.csv"], "music": "x.ogg",
-            "assets": ["Texture/ok.png", {"path": "Texture/big.png", "size": -3}],
-            "tableSheets": ["sheets/ShellTbl.csv", {"sheet": "../Tbl.csv"},
-                            {"sheet": "sheets/PhotoTbl.csv", "file": "Cloud"}]})");
-    Put(kSheetA, "Command,Arg1,Text\n,,一行目\n,,\"閉じない\n,,三行目\n");
-    Put("chapters/ch1/sheets/ShellTbl.csv", "Key,Found\nString,Bool\nPink,true\n");
-    Chapters();
-    engine::LogCapture log;
-    const Seen seen = LoadAndWait(Url(kManifest));
-
-    ASSERT_EQ(seen.values.size(), 1u) << seen.error;
-    const auto& chapter = *seen.values[0];
-    ASSERT_EQ(chapter.scenarioSheets.size(), 1u);
-    EXPECT_EQ(chapter.scenarioSheets[0].Rows().size(), 2u);
-    EXPECT_EQ(chapter.assetFiles, std::vector<std::string>{Root() + "/Texture/ok.png"});
-    const auto has = [&](const std::string& part) {
-        return std::any_of(chapter.errors.begin(), chapter.errors.end(),
-                           [&](const std::string& e) { return e.find(part) != std::string::npos; });
+// One fault of a chapter's content refuses the whole chapter: the error names the chapter and
+// the file, nothing joins, and the files fetched for it are not kept, so that the chapter
+// mended on the host loads at the same URL.
+TEST_F(ChapterManagerTest, AnyFaultOfItsContentRefusesTheWholeChapter) {
+    const std::string html =
+        "<!DOCTYPE html>\n<html><body>Wi-Fi にログインしてください</body></html>\n";
+    struct Case {
+        std::string name;
+        std::string file;  // of the chapter's folder, served with `text` in place of the good one
+        std::string text;
+        std::string message;  // part of the error, after the file's URL
     };
-    EXPECT_TRUE(has(Url(kManifest) + ": scenarioSheets[1]: "))
-        << ::testing::PrintToString(chapter.errors);
-    EXPECT_TRUE(has(Url(kManifest) + ": music: unknown key"));
-    EXPECT_TRUE(has(Url(kManifest) + ": assets[1].size: "));
-    EXPECT_TRUE(has(Url(kManifest) + ": tableSheets[1]: "));
-    EXPECT_TRUE(has(Url(kManifest) + ": tableSheets[2].file: 'Cloud' must be Default or System"));
-    ASSERT_EQ(chapter.tableSheets.size(), 1u) << "the good table sheet still loads";
-    EXPECT_EQ(chapter.tableSheets[0].sheet.Name(), "ShellTbl");
-    EXPECT_TRUE(has(Url(kSheetA) + ":3: "));
-    EXPECT_EQ(log.ErrorCount(), chapter.errors.size());
+    const std::vector<Case> cases = {
+        {"manifest answered a web page", "chapter.json", html, "web page (HTML)"},
+        {"sheet answered a web page", "sheets/b.csv", html, "web page (HTML)"},
+        {"sheet outside the chapter's folder", "chapter.json",
+         R"({"scenarioSheets": ["sheets/a.csv", "../ch1/sheets/b.csv"]})", "scenarioSheets[1]"},
+        {"asset path that leaves the asset root", "chapter.json",
+         R"({"scenarioSheets": ["sheets/a.csv"], "assets": ["../../secret.png"]})", "assets[0]"},
+        {"unknown key", "chapter.json", R"({"scenarioSheets": ["sheets/a.csv"], "music": "x.ogg"})",
+         "music: unknown key"},
+        {"row that does not read", "sheets/a.csv", "Command,Arg1,Text\n,,一行目\n,,\"閉じない\n",
+         ":3: "},
+        {"parameter row in error", "sheets/params.csv",
+         "Label,Type,Value,FileType\nHearts,Number,3,Default\n", "Hearts"},
+    };
+    auto& manager = Chapters();
+    int hooks = 0;
+    auto hook = manager.OnChapterLoaded().Subscribe([&] { ++hooks; });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string dir = "chapters/case" + std::to_string(i) + "/";
+        auto putGood = [&] {
+            Put(dir + "chapter.json", R"({"scenarioSheets": ["sheets/a.csv", "sheets/b.csv"],)"
+                                      R"( "parameterSheet": "sheets/params.csv"})");
+            Put(dir + "sheets/a.csv",
+                "Command,Arg1,Text\n*Case" + std::to_string(i) + ",,\n,,はじめまして\n");
+            Put(dir + "sheets/b.csv", "Command,Arg1,Text\n,,つづき\n");
+            Put(dir + "sheets/params.csv", "Label,Type,Value,FileType\nHearts,Int,3,Default\n");
+        };
+        putGood();
+        Put(dir + c.file, c.text);
+        const std::string url = Url(dir + "chapter.json");
+        engine::LogCapture log;
+
+        const Seen seen = LoadAndWait(url);
+        EXPECT_EQ(seen.events, std::vector<std::string>{"error"});
+        EXPECT_EQ(seen.error.rfind(url + ": ", 0), 0u) << seen.error;
+        EXPECT_NE(seen.error.find(Url(dir + c.file)), std::string::npos) << seen.error;
+        EXPECT_NE(seen.error.find(c.message), std::string::npos) << seen.error;
+        EXPECT_GE(log.ErrorCount(), 1u);
+        EXPECT_EQ(hooks, static_cast<int>(i));
+        EXPECT_FALSE(manager.IsLoaded(url));
+        for (const char* name :
+             {"chapter.json", "sheets/a.csv", "sheets/b.csv", "sheets/params.csv"})
+            EXPECT_FALSE(files->IsCached(Url(dir + name))) << name;
+
+        // Mended on the host: the next try fetches it again and it loads.
+        putGood();
+        const Seen again = LoadAndWait(url);
+        ASSERT_EQ(again.values.size(), 1u) << again.error;
+        EXPECT_TRUE(again.values[0]->errors.empty());
+        EXPECT_EQ(hooks, static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(manager.Chapters().size(), cases.size());
 }
 
 TEST_F(ChapterManagerTest, AssetPathJoinsAsTheGameJoinsAssetPaths) {
