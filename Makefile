@@ -18,8 +18,9 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The asset files come from a server in the same process (the folder itself when it cannot start).
 play: build
-	./$(BUILD)/novel play
+	./$(BUILD)/novel play --serve
 
 test: test-normal test-asan
 

@@ -210,10 +210,12 @@ bool GameSession::Start(std::string* error) {
     if (!options_.assetHost.empty()) engine->SetAssetHost(options_.assetHost);
     // The manifest read above is the boot's: the engine reads none of its own, and its
     // services open on our database.
-    auto boot = [manifest, host = options_.assetHost, db = state_->db.get()](
-                    scenario::ScenarioEngine& target, const std::filesystem::path& folder) {
+    auto boot = [manifest, host = options_.assetHost, ca = options_.assetCaBundle,
+                 db = state_->db.get()](scenario::ScenarioEngine& target,
+                                        const std::filesystem::path& folder) {
         scenario::ScenarioAssembly assembly =
             scenario::ScenarioAssembly::Read(folder, manifest, host);
+        assembly.SetAssetCaBundle(ca);
         assembly.Assemble(target, db);
         target.Boot(std::move(assembly));
         return true;

@@ -52,6 +52,8 @@ struct GameOptions {
     std::filesystem::path saveFolder;
     // Empty: the manifest's assetHost.
     std::string assetHost;
+    // PEM certificates the asset host is checked against; empty: the system's.
+    std::filesystem::path assetCaBundle;
     // The stand-in adverts of a play without a driver (the window): how they behave.
     services::DesktopAdClient::Settings ads;
     // The run's engine::Random, when the host has not installed one: from this seed, or

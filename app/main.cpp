@@ -1,4 +1,5 @@
-// The `novel` command: play, run, lint.
+// The `novel` command: play, run, lint, serve.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -19,6 +21,7 @@
 #include "app/headless/DriverRunner.h"
 #include "app/headless/DriverScript.h"
 #include "app/headless/RunSaveFolder.h"
+#include "app/serve/LocalAssetHost.h"
 #include "platform/scenario/lint/Lint.h"
 #include "platform/scenario/sheets/Manifest.h"
 
@@ -30,10 +33,12 @@ constexpr const char* kUsage =
     "usage: novel play [--data DIR] [--save-dir DIR] [--asset-host URL] [--seed S]\n"
     "                  [--frames N] [--choice K] [--quiet]\n"
     "                  [--quit-after N] [--screenshot FILE] [--ads MODE]\n"
-    "       novel run  [--data DIR] [--save-dir DIR] [--asset-host URL]\n"
+    "                  [--asset-ca FILE] [--serve]\n"
+    "       novel run  [--data DIR] [--save-dir DIR] [--asset-host URL] [--asset-ca FILE]\n"
     "                  --script FILE [--transcript FILE] [--seed S]\n"
     "       novel run  [--data DIR] [--save-dir DIR] --random-walk N [--seed S]\n"
     "       novel lint [--data DIR]\n"
+    "       novel serve [--data DIR] [--port N] [--save-dir DIR] [--rate BYTES]\n"
     "       novel COMMAND --help\n";
 
 constexpr const char* kDataHelp =
@@ -41,7 +46,9 @@ constexpr const char* kDataHelp =
     "                    ./data when the working folder has one, else the data/ folder of the\n"
     "                    source tree the executable was built from\n";
 constexpr const char* kHostHelp =
-    "  --asset-host URL  the asset host to use instead of the manifest's\n";
+    "  --asset-host URL  the asset host to use instead of the manifest's\n"
+    "  --asset-ca FILE   the PEM certificate(s) the asset host is checked against instead of\n"
+    "                    the system's (the one `novel serve` prints)\n";
 
 constexpr const char* kPlayHelp =
     "novel play: the game in a window when a display is available; without one, the bundled\n"
@@ -59,7 +66,10 @@ constexpr const char* kPlayHelp =
     "  --screenshot FILE in the window: write its pixels to FILE (PNG) when it closes\n"
     "  --ads MODE        the stand-in adverts: normal (default), offline (no network),\n"
     "                    notloaded (the first video or interstitial is not ready), never\n"
-    "                    (none is ever ready), short (videos of 2 seconds)\n";
+    "                    (none is ever ready), short (videos of 2 seconds)\n"
+    "  --serve           serve the data folder's asset files over HTTPS on loopback in this\n"
+    "                    process (as novel serve) and play from there; when that cannot\n"
+    "                    start, the manifest's asset host is used\n";
 
 constexpr const char* kRunHelp =
     "novel run: the game headless on the virtual clock (60 frames per second; the wall clock\n"
@@ -81,6 +91,18 @@ constexpr const char* kRunHelp =
     "                     outcomes repeat (default: a drawn one, named in the transcript's\n"
     "                     first line); with --random-walk also the walk's (default 1), so\n"
     "                     the same seed replays the walk\n";
+
+constexpr const char* kServeHelp =
+    "novel serve: the data folder's asset files (the chapters and the pictures the game\n"
+    "downloads; the folder of a \"file:\" assetHost, else DATA/assets) over HTTPS on\n"
+    "127.0.0.1 until interrupted, each request logged as METHOD path status bytes. The\n"
+    "certificate is self-signed, made on first use and kept in the save folder; a game\n"
+    "trusts it with --asset-ca.\n"
+    "\n"
+    "  --port N          the port; 0: a free one (default: the last start's on this save\n"
+    "                    folder when it is free, else a free one); printed on start\n"
+    "  --save-dir DIR    where the certificate is kept; default: the user's data folder\n"
+    "  --rate BYTES      at most BYTES per second for each response (default: no limit)\n";
 
 constexpr const char* kLintHelp =
     "novel lint: checks every sheet, label, command and parameter name of the data folder;\n"
@@ -133,6 +155,9 @@ struct Arguments {
     bool quiet = false;
     app::DesktopOptions window;
     std::optional<int> randomWalk;
+    bool serve = false;
+    std::optional<int> port;
+    uint64_t rate = 0;
     bool help = false;
 };
 
@@ -162,7 +187,7 @@ std::optional<Arguments> Parse(int argc, char** argv) {
                      text.c_str(), a.command.c_str());
         return std::nullopt;
     };
-    const bool run = a.command == "run", play = a.command == "play";
+    const bool run = a.command == "run", play = a.command == "play", serve = a.command == "serve";
     for (int i = 2; i < argc; ++i) {
         std::string option = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -176,13 +201,26 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             if (!(v = value())) return fail("--data needs a folder");
             a.game.dataFolder = v;
             a.dataGiven = true;
-        } else if (wants(run || play) && option == "--save-dir") {
+        } else if (wants(run || play || serve) && option == "--save-dir") {
             if (!(v = value())) return fail("--save-dir needs a folder");
             a.game.saveFolder = v;
             a.saveGiven = true;
         } else if (wants(run || play) && option == "--asset-host") {
             if (!(v = value())) return fail("--asset-host needs a URL");
             a.game.assetHost = v;
+        } else if (wants(run || play) && option == "--asset-ca") {
+            if (!(v = value())) return fail("--asset-ca needs a file");
+            a.game.assetCaBundle = v;
+        } else if (wants(play) && option == "--serve") {
+            a.serve = true;
+        } else if (wants(serve) && option == "--port") {
+            std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
+            if (!n || *n > 65535) return fail("--port needs a port number (0: a free one)");
+            a.port = static_cast<int>(*n);
+        } else if (wants(serve) && option == "--rate") {
+            std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
+            if (!n) return fail("--rate needs a number of bytes per second");
+            a.rate = static_cast<uint64_t>(*n);
         } else if (wants(play) && option == "--ads") {
             const std::string mode = (v = value()) ? v : "";
             auto& ads = a.game.ads;
@@ -305,7 +343,59 @@ int RunRandomWalk(const Arguments& a) {
     return status;
 }
 
-int Play(const Arguments& a) {
+// Runs until SIGINT or SIGTERM.
+int Serve(const Arguments& a) {
+    // Blocked before the server's threads start, so they inherit it and sigwait gets it.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    app::LocalAssetHost local({.dataFolder = a.game.dataFolder,
+                               .saveFolder = a.game.saveFolder,
+                               .port = a.port,
+                               .bytesPerSecond = a.rate,
+                               .log = {}});
+    std::string error;
+    if (!local.Start(&error)) {
+        std::fprintf(stderr, "novel serve: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string origin = local.Server()->Origin();
+    std::printf("novel serve: %s at %s (port %d)\n", local.Root().c_str(), origin.c_str(),
+                local.Server()->Port());
+    std::printf("novel serve: play with --asset-host %s --asset-ca %s\n", origin.c_str(),
+                local.Certificate().c_str());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stop, &signal);
+    std::fprintf(stderr, "novel serve: stopped\n");
+    return 0;
+}
+
+int Play(Arguments a) {
+    // Kept until the game ends; its threads serve the game's downloads.
+    std::unique_ptr<app::LocalAssetHost> local;
+    if (a.serve) {
+        local = std::make_unique<app::LocalAssetHost>(
+            app::LocalAssetHost::Options{.dataFolder = a.game.dataFolder,
+                                         .saveFolder = a.game.saveFolder,
+                                         .port = std::nullopt,
+                                         .bytesPerSecond = 0,
+                                         .log = {}});
+        std::string error;
+        if (local->Start(&error)) {
+            local->Apply(a.game);
+            std::fprintf(stderr, "novel play: serving %s at %s\n", local->Root().c_str(),
+                         a.game.assetHost.c_str());
+        } else {
+            std::fprintf(stderr,
+                         "novel play: cannot serve the asset files (%s); reading them as the "
+                         "manifest says\n",
+                         error.c_str());
+            local.reset();
+        }
+    }
     if (!a.frames && !a.quiet && app::DesktopHost::DisplayAvailable())
         return app::DesktopHost::Run(a.game, a.window);
     if (!a.frames && !a.quiet) {
@@ -332,7 +422,7 @@ int main(int argc, char** argv) {
         return argc < 2 ? 2 : 0;
     }
     std::string command = argv[1];
-    if (command != "play" && command != "run" && command != "lint") {
+    if (command != "play" && command != "run" && command != "lint" && command != "serve") {
         std::fprintf(stderr, "novel: unknown command '%s'\n%s", command.c_str(), kUsage);
         return 2;
     }
@@ -340,10 +430,11 @@ int main(int argc, char** argv) {
     if (!a) return 2;
     if (a->help) {
         std::printf("%s\n%s%s",
-                    command == "play"  ? kPlayHelp
-                    : command == "run" ? kRunHelp
-                                       : kLintHelp,
-                    kDataHelp, command == "lint" ? "" : kHostHelp);
+                    command == "play"    ? kPlayHelp
+                    : command == "run"   ? kRunHelp
+                    : command == "serve" ? kServeHelp
+                                         : kLintHelp,
+                    kDataHelp, command == "lint" || command == "serve" ? "" : kHostHelp);
         return 0;
     }
     if (!CheckDataFolder(*a)) return 2;
@@ -360,6 +451,7 @@ int main(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
     if (command == "play") return Play(*a);
+    if (command == "serve") return Serve(*a);
     if (a->randomWalk) {
         if (!a->script.empty()) {
             std::fprintf(stderr, "novel run: --script and --random-walk do not go together\n");

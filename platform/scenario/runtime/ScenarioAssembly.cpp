@@ -90,6 +90,7 @@ void ScenarioAssembly::Assemble(ScenarioEngine& engine, engine::Database* db) {
         AssetFileSettings settings;
         settings.assetHost = assetHost_;
         settings.dataFolder = folder_;
+        settings.transfer.caBundle = assetCaBundle_;
         // Cached files sit beside the database that records them, so the two never disagree.
         if (!db->Path().empty()) settings.cacheFolder = db->Path().parent_path() / "AssetCache";
         set.files_ = std::make_unique<AssetFileManager>(world, *db, std::move(settings));

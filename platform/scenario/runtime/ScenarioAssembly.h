@@ -68,6 +68,9 @@ public:
     const std::string& AssetHost() const { return assetHost_; }
     // The asset host joined with the manifest's platform folder; empty without a host.
     const std::string& AssetRoot() const { return assetRoot_; }
+    // The certificates the asset host's TLS is checked against; empty: the system's. Set
+    // before Assemble (a host that serves the assets itself trusts its own certificate).
+    void SetAssetCaBundle(std::filesystem::path file) { assetCaBundle_ = std::move(file); }
     const std::vector<std::string>& Errors() const { return errors_; }
 
     // The boot takes these over; what is left here is empty.
@@ -94,6 +97,7 @@ private:
     std::vector<std::string> errors_;
     std::string assetHost_;
     std::string assetRoot_;
+    std::filesystem::path assetCaBundle_;
     BootServices services_;
     bool assembled_ = false;
 };
