@@ -13,6 +13,8 @@
 #include "app/headless/InputSteps.h"
 #include "app/render/RenderedScreenCapture.h"
 #include "app/render/SurfaceRenderer.h"
+#include "game/core/HinoiroLogo.h"
+#include "game/core/MainScene.h"
 #include "game/social/TwitterView.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
@@ -168,8 +170,13 @@ bool DriverRunner::Boot(engine::DateTime now, std::string* error) {
     SeedRun(std::nullopt);
     host_ = std::make_unique<engine::VirtualHost>(now, kFps);
     installs_ = std::make_unique<ServiceInstalls>(*this, host_->GetWorld());
+    if (!splash_) HinoiroLogo::MarkPlayed(host_->GetWorld());
     session_ = std::make_unique<GameSession>(host_->GetWorld(), options_.game);
     if (!session_->Start(error)) return false;
+    // No tap effect in driver runs: its sparks would land in the screenshots taken right
+    // after a tap, which then differ from the same stage reached another way.
+    for (MainScene* taps : host_->GetWorld().FindObjectsOfType<MainScene>(true))
+        taps->SetEnabled(false);
     if (!folderLock_.Held()) folderLock_ = engine::SaveFolderLock(engine::PersistentData::Path());
     transcript_->Attach(*session_);
     Frame();  // the starter boots and the title opens
@@ -213,6 +220,10 @@ void DriverRunner::Frames(int64_t count) {
 int DriverRunner::Run(const DriverScript& script) {
     failure_.clear();
     scriptFolder_ = script.Folder();
+    splash_ = std::ranges::any_of(script.Steps(), [](const DriverStep& step) {
+        const size_t at = step.source.find_first_not_of(" \t");
+        return at != std::string::npos && step.source.compare(at, 13, "expect-splash") == 0;
+    });
     std::string error;
     if (!Boot(options_.start, &error)) {
         failure_ = error;

@@ -120,6 +120,9 @@ private:
     void SeedRun(std::optional<uint64_t> fallback);
 
     DriverOptions options_;
+    // Whether the run's boots play the splash logo: only for a script that checks it, so
+    // that the first seconds of every other script see the title.
+    bool splash_ = false;
     std::unique_ptr<Transcript> transcript_;
     std::unique_ptr<engine::VirtualHost> host_;
     std::unique_ptr<GameSession> session_;

@@ -2,6 +2,7 @@
 
 #include "game/commands/CustomCommandManager.h"
 #include "game/commands/LoadingPanel.h"
+#include "game/commands/ParamTblCountCommandManager.h"
 #include "game/core/FirebaseManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
@@ -29,6 +30,7 @@ void RegisterCommandComponents(engine::ComponentRegistry& registry) {
         .Field("_imageTips", &LoadingPanel::_imageTips)
         .Field("_downloadFrame", &LoadingPanel::_downloadFrame)
         .Field("_loadingSlider", &LoadingPanel::_loadingSlider);
+    registry.Register<ADV::ParamTblCountCommandManager>("ParamTblCountCommandManager");
 }
 
 }  // namespace Scripts

@@ -43,9 +43,13 @@ void ParticleEffect::Clear(bool withChildren) {
     });
 }
 
+void ParticleEffect::UseOwnRandom(uint64_t seed) {
+    ownRandom_ = std::make_unique<Random>(seed);
+}
+
 void ParticleEffect::Emit(size_t count) {
     Vec2 origin = Owner().WorldPosition();
-    Random& random = Random::Of(GetWorld());
+    Random& random = ownRandom_ ? *ownRandom_ : Random::Of(GetWorld());
     for (size_t i = 0; i < count && particles_.size() < maxParticles_; ++i) {
         auto a = static_cast<float>(random.Uniform(0.0, 2.0 * std::numbers::pi));
         particles_.push_back({origin, Vec2{std::cos(a), std::sin(a)} * speed_, 0.0f});

@@ -17,9 +17,12 @@
 // in the object's local space.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Vec2.h"
 
 namespace engine {
@@ -58,6 +61,9 @@ public:
     void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
     size_t MaxParticles() const { return maxParticles_; }
     void SetMaxParticles(size_t n) { maxParticles_ = n; }
+    // Draws from a randomness of its own from now on, for an effect the player sets off
+    // (a tap): the run's other draws then do not depend on how often it played.
+    void UseOwnRandom(uint64_t seed);
 
 protected:
     void Awake() override;
@@ -83,6 +89,7 @@ private:
     double playTime_ = 0.0;
     double emitDebt_ = 0.0;  // fractional particles owed by the rate
     std::vector<Particle> particles_;
+    std::unique_ptr<Random> ownRandom_;  // null: the World's
 };
 
 }  // namespace engine

@@ -67,8 +67,8 @@ public:
     virtual rx::Observable<rx::Unit> ShowInterstitial() = 0;
     // Shows the banner; nothing to observe.
     virtual void ShowBanner() = 0;
-    // Delivers one loaded advert and completes, or fails (no advert, offline).
-    virtual rx::Observable<NativeAd> RequestNativeAd() = 0;
+    // Delivers one loaded advert of the unit and completes, or fails (no advert, offline).
+    virtual rx::Observable<NativeAd> RequestNativeAd(std::string_view unitId) = 0;
     virtual void RegisterNativeAdViews(engine::SceneObject& headlineView,
                                        const std::vector<engine::SceneObject*>& imageViews) = 0;
 };

@@ -132,7 +132,8 @@ void DesktopAdClient::ShowBanner() {
     layer.Raise();
 }
 
-rx::Observable<NativeAd> DesktopAdClient::RequestNativeAd() {
+// The stand-in has one advert for every unit.
+rx::Observable<NativeAd> DesktopAdClient::RequestNativeAd(std::string_view) {
     if (settings_.offline) return FailedNative(AdFailure::NetworkNotReachable);
     NativeAd ad;
     ad.images.push_back(StandInPicture());

@@ -59,7 +59,7 @@ public:
     rx::Observable<rx::Unit> ShowRewardedVideo() override;
     rx::Observable<rx::Unit> ShowInterstitial() override;
     void ShowBanner() override;
-    rx::Observable<NativeAd> RequestNativeAd() override;
+    rx::Observable<NativeAd> RequestNativeAd(std::string_view unitId) override;
     void RegisterNativeAdViews(engine::SceneObject& headlineView,
                                const std::vector<engine::SceneObject*>& imageViews) override;
 

@@ -157,9 +157,11 @@ void ScriptedAdClient::ShowBanner() {
     Say("Ad banner shown");
 }
 
-rx::Observable<NativeAd> ScriptedAdClient::RequestNativeAd() {
+rx::Observable<NativeAd> ScriptedAdClient::RequestNativeAd(std::string_view unitId) {
     ++nativeRequests_;
-    Say(nativeAd_ ? "Ad native request: " + nativeAd_->headline : "Ad native request: none");
+    lastNativeUnitId_ = unitId;
+    Say("Ad native request (" + lastNativeUnitId_ +
+        "): " + (nativeAd_ ? nativeAd_->headline : "none"));
     return rx::Observable<NativeAd>([ad = nativeAd_](std::shared_ptr<rx::Observer<NativeAd>> o) {
         if (ad) {
             o->OnNext(*ad);

@@ -59,7 +59,7 @@ public:
     rx::Observable<rx::Unit> ShowInterstitial() override;
     void ShowBanner() override;
     // Delivers the configured advert when subscribed, or fails with "FailedToReceiveAd".
-    rx::Observable<NativeAd> RequestNativeAd() override;
+    rx::Observable<NativeAd> RequestNativeAd(std::string_view unitId) override;
     void RegisterNativeAdViews(engine::SceneObject& headlineView,
                                const std::vector<engine::SceneObject*>& imageViews) override;
 
@@ -78,6 +78,7 @@ public:
     }
     size_t BannersShown() const { return banners_; }
     size_t NativeRequests() const { return nativeRequests_; }
+    const std::string& LastNativeUnitId() const { return lastNativeUnitId_; }
     size_t NativeViewRegistrations() const { return nativeRegistrations_; }
 
     // The advert native requests get unless SetNativeAd changed it: one small picture and
@@ -102,6 +103,7 @@ private:
     size_t interstitialRequests_ = 0;
     size_t banners_ = 0;
     size_t nativeRequests_ = 0;
+    std::string lastNativeUnitId_;
     size_t nativeRegistrations_ = 0;
     std::vector<std::thread> threads_;
     rx::CompositeDisposable pending_;  // frame waits and the result lines

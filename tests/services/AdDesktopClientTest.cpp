@@ -206,7 +206,7 @@ TEST_F(DesktopAdClientTest, AdvertsStayAboveEverythingOpenedLaterAndTheBannerSit
 TEST_F(DesktopAdClientTest, NativeAdvertHasAPictureAndAHeadlineAndBadgesItsView) {
     DesktopAdClient ads(world());
     NativeAd got;
-    auto s = ads.RequestNativeAd().Subscribe([&](const NativeAd& ad) { got = ad; });
+    auto s = ads.RequestNativeAd("unit").Subscribe([&](const NativeAd& ad) { got = ad; });
     ASSERT_EQ(got.images.size(), 1u);
     ASSERT_TRUE(got.images[0]);
     EXPECT_TRUE(got.images[0]->HasPixels());
@@ -224,7 +224,7 @@ TEST_F(DesktopAdClientTest, NativeAdvertHasAPictureAndAHeadlineAndBadgesItsView)
 
     DesktopAdClient offline(world(), {.offline = true});
     std::string error;
-    auto e = offline.RequestNativeAd().Subscribe(
+    auto e = offline.RequestNativeAd("unit").Subscribe(
         [](const NativeAd&) {}, [&](std::exception_ptr x) { error = AdError::TextOf(x); }, nullptr);
     EXPECT_EQ(error, AdFailure::NetworkNotReachable);
 }

@@ -155,7 +155,7 @@ TEST_F(ScriptedAdClientTest, CountsAndReportsEveryRequestAndResult) {
     ads.ShowBanner();
 
     NativeAd got;
-    auto native = ads.RequestNativeAd().Subscribe([&](const NativeAd& ad) { got = ad; });
+    auto native = ads.RequestNativeAd("native-1").Subscribe([&](const NativeAd& ad) { got = ad; });
     ASSERT_EQ(got.images.size(), 1u);
     EXPECT_TRUE(got.images[0]->HasPixels());
     EXPECT_EQ(got.headline, "ほしふるソラネ 公式PR");
@@ -165,22 +165,24 @@ TEST_F(ScriptedAdClientTest, CountsAndReportsEveryRequestAndResult) {
 
     ads.SetNativeAd(std::nullopt);
     std::string nativeError;
-    auto none = ads.RequestNativeAd().Subscribe(
-        [](const NativeAd&) {}, [&](std::exception_ptr e) { nativeError = AdError::TextOf(e); },
-        nullptr);
+    auto none =
+        ads.RequestNativeAd("native-2")
+            .Subscribe([](const NativeAd&) {},
+                       [&](std::exception_ptr e) { nativeError = AdError::TextOf(e); }, nullptr);
     EXPECT_EQ(nativeError, AdFailure::FailedToReceiveAd);
     host.Step();
 
     EXPECT_EQ(ads.BannersShown(), 1u);
     EXPECT_EQ(ads.NativeRequests(), 2u);
     EXPECT_EQ(ads.NativeViewRegistrations(), 1u);
+    EXPECT_EQ(ads.LastNativeUnitId(), "native-2");
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "Ad rewarded request: offline",
                          "Ad interstitial request: shown",
                          "Ad banner shown",
-                         "Ad native request: ほしふるソラネ 公式PR",
+                         "Ad native request (native-1): ほしふるソラネ 公式PR",
                          "Ad native views: Headline, 1 image(s)",
-                         "Ad native request: none",
+                         "Ad native request (native-2): none",
                          "Ad rewarded result: NetworkNotReachable",
                          "Ad interstitial result: shown",
                      }));

@@ -37,7 +37,7 @@ public:
     }
     rx::Observable<rx::Unit> ShowInterstitial() override { return {}; }
     void ShowBanner() override {}
-    rx::Observable<services::NativeAd> RequestNativeAd() override { return {}; }
+    rx::Observable<services::NativeAd> RequestNativeAd(std::string_view) override { return {}; }
     void RegisterNativeAdViews(engine::SceneObject&,
                                const std::vector<engine::SceneObject*>&) override {}
 

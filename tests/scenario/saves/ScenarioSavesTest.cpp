@@ -2,6 +2,7 @@
 // parameters, refused records leave the game alone, and a restart continues from the
 // auto-save. Each test plays a copy of the bundled data folder.
 #include "game/commands/CustomCommandManager.h"
+#include "game/commands/ParamTblCountCommandManager.h"
 #include "platform/scenario/saves/ScenarioSaves.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +84,9 @@ protected:
         engine = &object.AddComponent<ScenarioEngine>();
         engine->Page().SetTextSpeed(0.0f);
         counter = &object.AddComponent<Counter>();
-        // The bundled story uses the game's commands (its stamina check).
+        // The bundled story uses the game's commands (its stamina check, its table counts).
         object.AddComponent<ADV::CustomCommandManager>();
+        object.AddComponent<ADV::ParamTblCountCommandManager>();
         saves = &object.AddComponent<ScenarioSaves>();
         ASSERT_TRUE(saves->Open(*engine, *db_));
         engine->SetAssetHost("file:assets");  // pictures stay on this machine

@@ -1,0 +1,62 @@
+#include "game/commands/ParamTblKeyCount2Command.h"
+
+#include <cstdint>
+
+#include "platform/engine/Log.h"
+#include "platform/scenario/params/ParamTable.h"
+#include "platform/scenario/params/ScenarioParams.h"
+#include "platform/scenario/runtime/ScenarioEngine.h"
+
+namespace ADV {
+
+ParamTblKeyCount2Command::ParamTblKeyCount2Command(const scenario::CommandRow& row)
+    : ScenarioCommand(row),
+      paramName(row.ParseCell<std::string>("Arg1")),
+      tblName(row.ParseCell<std::string>("Arg2")),
+      valueName(row.ParseCell<std::string>("Arg3")),
+      countValue(row.ParseCell<std::string>("Arg4")) {}
+
+std::string ParamTblKeyCount2Command::TableKey() const {
+    return scenario::ParamTable::IsTableName(tblName) ? tblName : tblName + "{}";
+}
+
+std::string ParamTblKeyCount2Command::ColumnProblem(const scenario::ParamTable& table) const {
+    for (const auto& [key, row] : table.Rows())
+        if (!row.Contains(valueName)) return valueName + " is not parameter name";
+    return {};
+}
+
+void ParamTblKeyCount2Command::DoCommand(scenario::ScenarioEngine& engine) {
+    scenario::ScenarioParams& params = engine.Params();
+    const scenario::ParamTable* table = params.FindTable(TableKey());
+    if (!table) {
+        engine::Log::Error(tblName + " is not ParamTbl name");
+        return;
+    }
+    int32_t count = 0;
+    for (const auto& [key, row] : table->Rows()) {
+        const scenario::ParamValue* cell = row.Find(valueName);
+        if (!cell) {
+            engine::Log::Error(valueName + " is not parameter name");
+            return;
+        }
+        if (cell->ToString() == countValue) ++count;
+    }
+    if (!params.SetInt(paramName, count)) engine::Log::Error(paramName + " is not parameter name");
+}
+
+void ParamTblKeyCount2Command::Lint(const scenario::LintContext& context,
+                                    std::vector<std::string>& problems) const {
+    const auto type = context.params.TypeOf(paramName);
+    if (!type || *type != scenario::ParamType::Int)
+        problems.push_back(ToErrorString(paramName + " is not parameter name"));
+    const scenario::ParamTable* table = context.params.FindTable(TableKey());
+    if (!table) {
+        problems.push_back(ToErrorString(tblName + " is not ParamTbl name"));
+        return;
+    }
+    if (std::string problem = ColumnProblem(*table); !problem.empty())
+        problems.push_back(ToErrorString(problem));
+}
+
+}  // namespace ADV
