@@ -87,6 +87,8 @@ TEST(LabelContrast, GameScreenTemplatesAreReadable) {
     EXPECT_GE(ExpectReadable(kTemplates / "Prefabs", {"Header", "MenuPanel", "SimpleProfileCard"}),
               6u);
     ExpectReadable(kTemplates / "Prefabs", {"CostumeItem", "DatabaseItem"});
+    // The menu's chat log: its heading, and an entry's speaker, page and replay button.
+    EXPECT_GE(ExpectReadable(kTemplates / "Prefabs", {"ChatLog"}), 1u);
 }
 
 // A collection's entry once unlocked: the released frame under the blue title the game gives it.
