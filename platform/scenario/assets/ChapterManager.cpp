@@ -40,7 +40,7 @@ std::string FolderOf(std::string_view url) {
     return slash == std::string_view::npos ? std::string() : std::string(url.substr(0, slash + 1));
 }
 
-std::string_view Text(const AssetFile& file) {
+std::string_view FileText(const AssetFile& file) {
     const auto& bytes = file.Bytes();
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -122,7 +122,7 @@ void ChapterManager::Start(const std::shared_ptr<Load>& load) {
 void ChapterManager::OnManifest(const std::shared_ptr<Load>& load, const AssetFile& file) {
     if (load->finished) return;
     std::vector<std::string> errors;
-    load->manifest = ChapterManifest::Parse(Text(file), load->url, errors);
+    load->manifest = ChapterManifest::Parse(FileText(file), load->url, errors);
     if (!load->manifest) {
         std::string message;
         for (const std::string& e : errors) message += (message.empty() ? "" : "\n") + e;
@@ -172,7 +172,7 @@ void ChapterManager::Build(const std::shared_ptr<Load>& load) {
     auto read = [&](size_t index) -> std::optional<Sheet> {
         const AssetFile* file = load->sheets[index];
         if (!file) return std::nullopt;
-        return CsvReader::Read(Text(*file), file->Path(), chapter->errors);
+        return CsvReader::Read(FileText(*file), file->Path(), chapter->errors);
     };
 
     const size_t n = m.scenarioSheets.size();
