@@ -85,7 +85,7 @@ Result TapPath(DriverStepContext& c, const std::string& path) {
     return InputSteps::PressAt(c, *button, what);
 }
 
-Result Type(DriverStepContext& c, const std::string& name, const std::string& text) {
+Result TypeText(DriverStepContext& c, const std::string& name, const std::string& text) {
     const std::string what = "type " + DriverWords::Quote(name);
     engine::World& world = c.world;
     engine::InputField* field = nullptr;
@@ -210,7 +210,7 @@ void InputSteps::Register(DriverStepRegistry& registry) {
          .maxWords = 2,
          .usage = "type NAME TEXT",
          .run = [](DriverStepContext& c,
-                   const DriverStep& step) { return Type(c, step.words[0], step.words[1]); },
+                   const DriverStep& step) { return TypeText(c, step.words[0], step.words[1]); },
          .kind = StepKind::Type});
     registry.Add({.name = "touch",
                   .minWords = 0,

@@ -12,7 +12,7 @@ namespace ADV {
 
 namespace {
 
-std::string Cell(const scenario::ScenarioParams& params, std::string_view format, int row) {
+std::string ProfileCell(const scenario::ScenarioParams& params, std::string_view format, int row) {
     return params.GetString(engine::TextFormat::Format(format, {row})).value_or("");
 }
 
@@ -48,12 +48,13 @@ void SimpleProfilePanel::Start() {
     const std::optional<int> personality = Draw(params, "MaxPersonalityCount");
     if (last && first)
         SetText(_txtName, engine::TextFormat::Format(
-                              "{0} {1}", {Cell(params, "LastNameTbl[{0}].Value", *last),
-                                          Cell(params, "FirstNameTbl[{0}].Value", *first)}));
-    if (hobby) SetText(_txtHobby, Cell(params, "HobbyTbl[{0}].Value", *hobby));
+                              "{0} {1}", {ProfileCell(params, "LastNameTbl[{0}].Value", *last),
+                                          ProfileCell(params, "FirstNameTbl[{0}].Value", *first)}));
+    if (hobby) SetText(_txtHobby, ProfileCell(params, "HobbyTbl[{0}].Value", *hobby));
     if (personality) {
-        SetText(_txtPersonaltyType, Cell(params, "PersonalityTbl[{0}].Type", *personality));
-        SetText(_txtPersonaltyDetails, Cell(params, "PersonalityTbl[{0}].Details", *personality));
+        SetText(_txtPersonaltyType, ProfileCell(params, "PersonalityTbl[{0}].Type", *personality));
+        SetText(_txtPersonaltyDetails,
+                ProfileCell(params, "PersonalityTbl[{0}].Details", *personality));
     }
 }
 

@@ -4,7 +4,7 @@ namespace Scripts::UI {
 
 namespace {
 
-DialogTemplateCache& Cache() {
+DialogTemplateCache& CharaEventCache() {
     static DialogTemplateCache cache = DialogTemplateCache::Of<CharaEventDialog>(
         CharaEventDialog::TemplatePath, "CharaEventDialog");
     return cache;
@@ -19,7 +19,7 @@ rx::Observable<CharaEventDialog*> CharaEventDialog::ShowAsObservable(engine::Sce
 
 rx::Observable<CharaEventDialog*> CharaEventDialog::ShowAsObservable(engine::SceneObject& parent,
                                                                      const Setting& setting) {
-    return ShowFading<CharaEventDialog>(Cache(), parent, setting);
+    return ShowFading<CharaEventDialog>(CharaEventCache(), parent, setting);
 }
 
 void CharaEventDialog::RegisterType(engine::ComponentRegistry& registry) {

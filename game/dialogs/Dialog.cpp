@@ -5,7 +5,7 @@
 
 namespace {
 
-DialogTemplateCache& Cache() {
+DialogTemplateCache& DialogCache() {
     static DialogTemplateCache cache =
         DialogTemplateCache::Of<Dialog>(Dialog::TemplatePath, "Dialog");
     return cache;
@@ -28,7 +28,7 @@ rx::Observable<Dialog*> Dialog::ShowAsObservable(engine::SceneObject& parent, Se
 
 rx::Observable<Dialog*> Dialog::ShowAsObservable(engine::SceneObject& parent,
                                                  const Setting& setting) {
-    return ShowWith<Dialog>(Cache(), parent, setting, Presentation{});
+    return ShowWith<Dialog>(DialogCache(), parent, setting, Presentation{});
 }
 
 rx::Observable<rx::Unit> Dialog::OnClickYesAsObservable() const {

@@ -4,7 +4,7 @@ namespace Scripts::UI {
 
 namespace {
 
-DialogTemplateCache& Cache() {
+DialogTemplateCache& EndPartCache() {
     static DialogTemplateCache cache =
         DialogTemplateCache::Of<EndPartDialog>(EndPartDialog::TemplatePath, "EndPartDialog");
     return cache;
@@ -19,7 +19,7 @@ rx::Observable<EndPartDialog*> EndPartDialog::ShowAsObservable(engine::SceneObje
 
 rx::Observable<EndPartDialog*> EndPartDialog::ShowAsObservable(engine::SceneObject& parent,
                                                                const Setting& setting) {
-    return ShowFading<EndPartDialog>(Cache(), parent, setting);
+    return ShowFading<EndPartDialog>(EndPartCache(), parent, setting);
 }
 
 void EndPartDialog::RegisterType(engine::ComponentRegistry& registry) {

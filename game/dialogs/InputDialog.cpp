@@ -6,7 +6,7 @@ namespace Scripts::UI {
 
 namespace {
 
-DialogTemplateCache& Cache() {
+DialogTemplateCache& InputCache() {
     static DialogTemplateCache cache =
         DialogTemplateCache::Of<InputDialog>(InputDialog::TemplatePath, "InputDialog");
     return cache;
@@ -27,7 +27,7 @@ rx::Observable<InputDialog*> InputDialog::ShowAsObservable(engine::SceneObject& 
                                                            const Setting& setting) {
     Presentation how;
     how.labels = Labels::All;
-    return ShowWith<InputDialog>(Cache(), parent, setting, how,
+    return ShowWith<InputDialog>(InputCache(), parent, setting, how,
                                  [](InputDialog& dialog) { dialog.WatchFields(); });
 }
 

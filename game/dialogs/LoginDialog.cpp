@@ -6,7 +6,7 @@ namespace Scripts::UI {
 
 namespace {
 
-DialogTemplateCache& Cache() {
+DialogTemplateCache& LoginCache() {
     static DialogTemplateCache cache =
         DialogTemplateCache::Of<LoginDialog>(LoginDialog::TemplatePath, "LoginDialog");
     return cache;
@@ -24,10 +24,13 @@ rx::Observable<LoginDialog*> LoginDialog::ShowAsObservable(engine::SceneObject& 
     Presentation how;
     how.labels = isFirst ? Labels::None : Labels::NonEmptyMessage;
     how.lockBothOnPress = true;
-    return ShowWith<LoginDialog>(Cache(), parent, setting, how, [isFirst](LoginDialog& dialog) {
-        if (engine::SceneObject* first = dialog._firstObjects.Get()) first->SetActive(isFirst);
-        if (engine::SceneObject* normal = dialog._normalObjects.Get()) normal->SetActive(!isFirst);
-    });
+    return ShowWith<LoginDialog>(LoginCache(), parent, setting, how,
+                                 [isFirst](LoginDialog& dialog) {
+                                     if (engine::SceneObject* first = dialog._firstObjects.Get())
+                                         first->SetActive(isFirst);
+                                     if (engine::SceneObject* normal = dialog._normalObjects.Get())
+                                         normal->SetActive(!isFirst);
+                                 });
 }
 
 void LoginDialog::RegisterType(engine::ComponentRegistry& registry) {

@@ -4,7 +4,7 @@ namespace Scripts::UI {
 
 namespace {
 
-DialogTemplateCache& Cache() {
+DialogTemplateCache& ResetCache() {
     static DialogTemplateCache cache =
         DialogTemplateCache::Of<ResetDialog>(ResetDialog::TemplatePath, "ResetDialog");
     return cache;
@@ -19,7 +19,7 @@ rx::Observable<ResetDialog*> ResetDialog::ShowAsObservable(engine::SceneObject& 
 
 rx::Observable<ResetDialog*> ResetDialog::ShowAsObservable(engine::SceneObject& parent,
                                                            const Setting& setting) {
-    return ShowFading<ResetDialog>(Cache(), parent, setting);
+    return ShowFading<ResetDialog>(ResetCache(), parent, setting);
 }
 
 void ResetDialog::RegisterType(engine::ComponentRegistry& registry) {

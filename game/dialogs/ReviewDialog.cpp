@@ -8,7 +8,7 @@ namespace Scripts::UI {
 
 namespace {
 
-DialogTemplateCache& Cache() {
+DialogTemplateCache& ReviewCache() {
     static DialogTemplateCache cache =
         DialogTemplateCache::Of<ReviewDialog>(ReviewDialog::TemplatePath, "ReviewDialog");
     return cache;
@@ -33,7 +33,7 @@ rx::Observable<ReviewDialog*> ReviewDialog::ShowAsObservable(engine::SceneObject
                 observer->OnCompleted();
                 return rx::Subscription::Empty();
             });
-    return Cache().Show<ReviewDialog>(parent, [](ReviewDialog& dialog) { dialog.Present(); });
+    return ReviewCache().Show<ReviewDialog>(parent, [](ReviewDialog& dialog) { dialog.Present(); });
 }
 
 rx::Observable<rx::Unit> ReviewDialog::OnClickYesAsObservable() const {

@@ -14,8 +14,8 @@ namespace Scripts::UI {
 
 namespace {
 
-const scenario::ParamValue* Cell(const scenario::ParamRow& row, std::string_view column,
-                                 scenario::ParamType type) {
+const scenario::ParamValue* TypedCell(const scenario::ParamRow& row, std::string_view column,
+                                      scenario::ParamType type) {
     const scenario::ParamValue* value = row.Find(column);
     return value && value->Is(type) ? value : nullptr;
 }
@@ -39,7 +39,8 @@ std::optional<scenario::ParamTable::Row> ByteSelectionItem::Draw(const scenario:
                                                                  int32_t stamina) {
     std::vector<scenario::ParamTable::Row> matching;
     for (const scenario::ParamTable::Row& row : table.Rows()) {
-        const scenario::ParamValue* cost = Cell(row.second, "Stamina", scenario::ParamType::Int);
+        const scenario::ParamValue* cost =
+            TypedCell(row.second, "Stamina", scenario::ParamType::Int);
         if (cost && cost->AsInt() == stamina) matching.push_back(row);
     }
     return MyExtentions::RandomGet(matching);
@@ -57,11 +58,11 @@ void ByteSelectionItem::Start() {
     }
     const scenario::ParamRow& row = job->second;
     if (engine::TextLabel* name = _textName.Get()) {
-        const scenario::ParamValue* title = Cell(row, "Title", scenario::ParamType::String);
+        const scenario::ParamValue* title = TypedCell(row, "Title", scenario::ParamType::String);
         name->SetText(title ? title->AsString() : "");
     }
     if (engine::TextLabel* money = _textMoney.Get()) {
-        const scenario::ParamValue* pay = Cell(row, "Money", scenario::ParamType::Int);
+        const scenario::ParamValue* pay = TypedCell(row, "Money", scenario::ParamType::Int);
         money->SetText(engine::TextFormat::Format(NumberFormats::Gain, {pay ? pay->AsInt() : 0}));
     }
 }

@@ -12,12 +12,6 @@
 
 namespace Scripts::UI {
 
-namespace {
-
-constexpr auto Cell = &CollectionMenu::CellText;
-
-}  // namespace
-
 void DatabasePanel::RegisterType(engine::ComponentRegistry& registry) {
     registry.Register<DatabasePanel>("DatabasePanel")
         .Base<scenario::ScreenView>()
@@ -50,9 +44,10 @@ void DatabasePanel::Bind() {
 
 void DatabasePanel::Show(const scenario::ParamRow& row) {
     if (engine::RawImage* still = _imgStill.Get()) still->SetEnabled(false);
-    if (engine::TextLabel* text = _textDiscription.Get()) text->SetText(Cell(row, "Description"));
+    if (engine::TextLabel* text = _textDiscription.Get())
+        text->SetText(CollectionMenu::CellText(row, "Description"));
     CollectionPicture::Load(
-        *this, {"Texture", Cell(row, "Path")},
+        *this, {"Texture", CollectionMenu::CellText(row, "Path")},
         [image = _imgStill](const std::shared_ptr<const engine::Texture>& texture) {
             if (engine::RawImage* still = image.Get()) {
                 still->SetEnabled(true);

@@ -30,7 +30,7 @@ using Scripts::UI::LoginDialog;
 
 namespace {
 
-constexpr std::string_view kMoney = "Money";
+constexpr std::string_view kMoneyParam = "Money";
 constexpr std::string_view kLoginBonusDateTime = "LoginBonusDateTime";
 constexpr std::string_view kClearFlag = "CLEAR_flag2";
 constexpr double kMinutesToFill = Others::GameManager::LoginBonusHours * 60.0;
@@ -212,7 +212,7 @@ void StartSelectPanel::Pay(int32_t coins) {
     scenario::ScenarioEngine* e = Engine();
     if (!e) return;
     scenario::ScenarioParams& params = e->Params();
-    if (coins > 0) params.SetInt(kMoney, params.GetInt(kMoney).value_or(0) + coins);
+    if (coins > 0) params.SetInt(kMoneyParam, params.GetInt(kMoneyParam).value_or(0) + coins);
     params.SetString(kLoginBonusDateTime, engine::Time::Now().ToString());
     if (coins <= 0) return;
     if (scenario::SoundManager* sound = e->Sound(); sound && !_audioCoinGet.empty())

@@ -9,15 +9,15 @@
 namespace engine {
 namespace {
 
-struct State {
+struct PathState {
     std::filesystem::path path;      // set by the host; empty for the default
     std::filesystem::path created;   // last folder made sure of
     std::filesystem::path reported;  // last folder whose failure was logged
     bool reportedNoHome = false;
 };
 
-State& S() {
-    static State state;
+PathState& Paths() {
+    static PathState state;
     return state;
 }
 
@@ -33,8 +33,8 @@ std::filesystem::path AbsoluteEnv(const char* name) {
 
 void PersistentData::SetPath(const std::filesystem::path& path) {
     std::error_code ec;
-    S().path = path.empty() ? path : std::filesystem::absolute(path, ec);
-    if (ec) S().path = path;
+    Paths().path = path.empty() ? path : std::filesystem::absolute(path, ec);
+    if (ec) Paths().path = path;
 }
 
 std::filesystem::path PersistentData::DefaultPath() {
@@ -45,14 +45,14 @@ std::filesystem::path PersistentData::DefaultPath() {
     // No usable home: keep the data beside the game rather than nowhere, and say so.
     std::error_code ec;
     std::filesystem::path here = std::filesystem::current_path(ec);
-    if (!std::exchange(S().reportedNoHome, true))
+    if (!std::exchange(Paths().reportedNoHome, true))
         Log::Error("PersistentData: neither XDG_DATA_HOME nor HOME is an absolute path; using " +
                    (here / "novel-data").string());
     return here / "novel-data";
 }
 
 std::filesystem::path PersistentData::Path() {
-    State& s = S();
+    PathState& s = Paths();
     std::filesystem::path path = s.path.empty() ? DefaultPath() : s.path;
     if (path == s.created) return path;
     std::error_code ec;

@@ -39,7 +39,7 @@ std::string FolderOf(std::string_view url) {
     return slash == std::string_view::npos ? std::string() : std::string(url.substr(0, slash + 1));
 }
 
-std::string_view Text(const AssetFile& file) {
+std::string_view FileText(const AssetFile& file) {
     const auto& bytes = file.Bytes();
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -129,11 +129,11 @@ void ChapterManager::Start(const std::shared_ptr<Load>& load) {
 void ChapterManager::OnManifest(const std::shared_ptr<Load>& load, const AssetFile& file) {
     if (load->finished) return;
     std::vector<std::string> errors;
-    if (IsWebPage(Text(file))) {
+    if (IsWebPage(FileText(file))) {
         Refuse(load, {load->url + ": answered a web page (HTML), not a chapter manifest"});
         return;
     }
-    load->manifest = ChapterManifest::Parse(Text(file), load->url, errors);
+    load->manifest = ChapterManifest::Parse(FileText(file), load->url, errors);
     // A refused entry refuses the chapter: played without it, the story would be half there.
     if (!load->manifest || !errors.empty()) {
         Refuse(load, errors);
@@ -180,11 +180,11 @@ void ChapterManager::Build(const std::shared_ptr<Load>& load) {
     auto read = [&](size_t index) -> std::optional<Sheet> {
         const AssetFile* file = load->sheets[index];
         if (!file) return std::nullopt;
-        if (IsWebPage(Text(*file))) {
+        if (IsWebPage(FileText(*file))) {
             chapter->errors.push_back(file->Path() + ": answered a web page (HTML), not a sheet");
             return Sheet();
         }
-        return CsvReader::Read(Text(*file), file->Path(), chapter->errors);
+        return CsvReader::Read(FileText(*file), file->Path(), chapter->errors);
     };
 
     const size_t n = m.scenarioSheets.size();

@@ -14,9 +14,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-class Reader {
+class ChapterReader {
 public:
-    Reader(std::string_view source, std::vector<std::string>& errors)
+    ChapterReader(std::string_view source, std::vector<std::string>& errors)
         : source_(source), errors_(errors) {}
 
     void Error(std::string_view key, std::string_view message) {
@@ -152,7 +152,7 @@ std::optional<ChapterManifest> ChapterManifest::Parse(std::string_view json,
         errors.push_back(std::string(source) + ": not a JSON object");
         return std::nullopt;
     }
-    Reader reader(source, errors);
+    ChapterReader reader(source, errors);
     reader.UnknownKeys(root, {"scenarioSheets", "parameterSheet", "tableSheets", "filesSheet",
                               "layersSheet", "charactersSheet", "particlesSheet", "assets"});
     ChapterManifest m;

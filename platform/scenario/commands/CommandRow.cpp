@@ -13,7 +13,7 @@ namespace scenario {
 namespace {
 
 // "'cell' what". Built by appends: GCC 12 warns falsely (-Wrestrict) on chains of + here.
-std::string Quoted(std::string_view cell, std::string_view what) {
+std::string QuotedCell(std::string_view cell, std::string_view what) {
     std::string out;
     out.reserve(cell.size() + what.size() + 3);
     out.append(1, '\'').append(cell).append("' ").append(what);
@@ -115,9 +115,9 @@ int CommandRow::ParseCell<int>(std::string_view column) const {
     int value = 0;
     auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
     if (ec == std::errc::result_out_of_range)
-        Fail(column, Quoted(Cell(column), "is out of the integer range"));
+        Fail(column, QuotedCell(Cell(column), "is out of the integer range"));
     if (ec != std::errc() || end != cell.data() + cell.size())
-        Fail(column, Quoted(Cell(column), "is not an integer"));
+        Fail(column, QuotedCell(Cell(column), "is not an integer"));
     return value;
 }
 
@@ -129,7 +129,7 @@ float CommandRow::ParseCell<float>(std::string_view column) const {
     float value = 0;
     auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
     if (ec != std::errc() || end != cell.data() + cell.size() || !std::isfinite(value))
-        Fail(column, Quoted(Cell(column), "is not a number"));
+        Fail(column, QuotedCell(Cell(column), "is not a number"));
     return value;
 }
 
@@ -139,7 +139,7 @@ bool CommandRow::ParseCell<bool>(std::string_view column) const {
     if (cell.empty()) Fail(column, "required cell is empty");
     if (EqualsIgnoreAsciiCase(cell, "true")) return true;
     if (EqualsIgnoreAsciiCase(cell, "false")) return false;
-    Fail(column, Quoted(Cell(column), "is not true or false"));
+    Fail(column, QuotedCell(Cell(column), "is not true or false"));
 }
 
 template <>
@@ -161,7 +161,7 @@ std::string CommandRow::ParseLabel(std::string_view column) const {
     std::string_view cell = Cell(column);
     if (cell.empty()) Fail(column, "required label is empty");
     auto label = LabelText(cell);
-    if (!label) Fail(column, Quoted(cell, "is not a label"));
+    if (!label) Fail(column, QuotedCell(cell, "is not a label"));
     return std::string(*label);
 }
 

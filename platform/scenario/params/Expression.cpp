@@ -1,5 +1,7 @@
 #include "platform/scenario/params/Expression.h"
 
+#include "platform/scenario/sheets/TextUtil.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -18,10 +20,6 @@ bool IsDigit(char c) {
 size_t NameEnd(std::string_view text, size_t at) {
     while (size_t n = ScenarioParams::NameCharLength(text, at)) at += n;
     return at;
-}
-
-std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
 }
 
 std::string Type(ParamType t) {

@@ -17,10 +17,6 @@ std::string_view Trim(std::string_view s) {
     return s.substr(begin, s.find_last_not_of(" \t") - begin + 1);
 }
 
-std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 bool IsBlank(const SheetRow& row) {
     for (std::string_view cell : row.cells)
         if (!Trim(cell).empty()) return false;

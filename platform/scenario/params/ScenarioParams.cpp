@@ -14,6 +14,7 @@
 #include "platform/scenario/saves/SaveByteReader.h"
 #include "platform/scenario/saves/SaveByteWriter.h"
 #include "platform/scenario/saves/SaveEnvelope.h"
+#include "platform/scenario/sheets/TextUtil.h"
 
 namespace scenario {
 
@@ -48,10 +49,6 @@ bool SplitCellAddress(std::string_view name, CellAddress& out) {
     return true;
 }
 
-std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 std::string Shown(const ParamValue& v) {
     return v.Is(ParamType::String) ? Quoted(v.AsString()) : v.ToString();
 }
@@ -68,7 +65,7 @@ std::string Shown(const ParamValue& v) {
 constexpr std::array<uint8_t, 4> kMagic{'N', 'V', 'P', 'R'};
 constexpr uint16_t kVersion = 2;
 constexpr uint16_t kVersionAllCells = 1;
-constexpr size_t kHeaderSize = 4 + 2 + 1 + 4;
+constexpr size_t kParamsHeaderSize = 4 + 2 + 1 + 4;
 constexpr size_t kMinRecordSize = 4 + 1 + 1;
 
 void WriteValue(SaveByteWriter& out, const ParamValue& v) {
@@ -511,7 +508,7 @@ std::vector<uint8_t> ScenarioParams::Write(ParamFile file) const {
 
 bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std::string& error) {
     const char* fileName = file == ParamFile::Default ? "Default" : "System";
-    if (bytes.size() < kHeaderSize + 4) {
+    if (bytes.size() < kParamsHeaderSize + 4) {
         error = "parameter data of " + std::to_string(bytes.size()) + " bytes is too short";
         return false;
     }
@@ -538,7 +535,7 @@ bool ScenarioParams::Read(ParamFile file, const std::vector<uint8_t>& bytes, std
         error = std::string("parameter data is not of the ") + fileName + " file";
         return false;
     }
-    SaveByteReader reader(all.subspan(kHeaderSize, all.size() - kHeaderSize - 4));
+    SaveByteReader reader(all.subspan(kParamsHeaderSize, all.size() - kParamsHeaderSize - 4));
     if (count > reader.Remaining() / kMinRecordSize) {
         error = "parameter data claims " + std::to_string(count) + " records, more than it holds";
         return false;

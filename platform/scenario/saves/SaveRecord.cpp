@@ -9,7 +9,7 @@ namespace scenario {
 
 namespace {
 
-constexpr std::string_view kKind = "NSAV";
+constexpr std::string_view kRecordKind = "NSAV";
 
 class Fnv1a {
 public:
@@ -44,12 +44,12 @@ std::vector<uint8_t> SaveRecord::Encode() const {
     w.WriteText(title);
     w.WriteInt64(savedAt.Ticks());
     stage.Write(w);
-    return SaveEnvelope::Seal(kKind, kLatestVersion, w.Bytes());
+    return SaveEnvelope::Seal(kRecordKind, kLatestVersion, w.Bytes());
 }
 
 SaveResult<SaveRecord> SaveRecord::Decode(std::span<const uint8_t> bytes) {
     using Result = SaveResult<SaveRecord>;
-    auto opened = SaveEnvelope::Open(bytes, kKind, kLatestVersion, "save record");
+    auto opened = SaveEnvelope::Open(bytes, kRecordKind, kLatestVersion, "save record");
     if (!opened.Ok()) return Result::From(opened);
 
     SaveByteReader r(opened.value->body);

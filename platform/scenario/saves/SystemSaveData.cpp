@@ -7,7 +7,7 @@
 namespace scenario {
 
 namespace {
-constexpr std::string_view kKind = "NSYS";
+constexpr std::string_view kSystemKind = "NSYS";
 }
 
 bool SystemSaveData::MarkSeen(std::string_view eventPicture) {
@@ -25,12 +25,12 @@ std::vector<uint8_t> SystemSaveData::Encode() const {
     w.WriteBool(autoSaveOnQuit);
     w.WriteBlob(params);
     w.WriteBlobMap(participants);
-    return SaveEnvelope::Seal(kKind, kLatestVersion, w.Bytes());
+    return SaveEnvelope::Seal(kSystemKind, kLatestVersion, w.Bytes());
 }
 
 SaveResult<SystemSaveData> SystemSaveData::Decode(std::span<const uint8_t> bytes) {
     using Result = SaveResult<SystemSaveData>;
-    auto opened = SaveEnvelope::Open(bytes, kKind, kLatestVersion, "system save data");
+    auto opened = SaveEnvelope::Open(bytes, kSystemKind, kLatestVersion, "system save data");
     if (!opened.Ok()) return Result::From(opened);
 
     SaveByteReader r(opened.value->body);

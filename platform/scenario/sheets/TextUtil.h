@@ -2,6 +2,7 @@
 // Small text checks the sheet readers share. ASCII only on purpose: sheet keywords (types,
 // booleans, file kinds) are ASCII, and Japanese text is never case-folded or trimmed here.
 #include <cctype>
+#include <string>
 #include <string_view>
 
 namespace scenario {
@@ -20,6 +21,11 @@ inline std::string_view TrimAsciiSpace(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
+}
+
+// A name or value in double quotes, as the readers' error messages show them.
+inline std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
 }
 
 }  // namespace scenario
