@@ -8,6 +8,18 @@
 #include "platform/engine/World.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 
+namespace {
+
+// Hidden at once: the entry stays among the list's children until the end of the frame.
+void DropChatLogEntry(engine::World& world, const engine::Handle<engine::SceneObject>& entry) {
+    if (engine::SceneObject* object = entry.Get()) {
+        object->SetActive(false);
+        world.Destroy(*object);
+    }
+}
+
+}  // namespace
+
 void SampleChatLog::RegisterType(engine::ComponentRegistry& registry) {
     registry.Register<SampleChatLog>("SampleChatLog")
         .Field("engine", &SampleChatLog::engine)
@@ -31,6 +43,15 @@ void SampleChatLog::Subscribe() {
             if (page) OnEndPage(*page);
         })
         .AddTo(*this);
+    // A new game, a loaded save or the way back to the title: the pages shown belong to a
+    // story that is no longer the one playing (the engine's backlog goes too).
+    e->OnClear().Subscribe([this](rx::Unit) { ClearLogs(); }).AddTo(*this);
+}
+
+void SampleChatLog::ClearLogs() {
+    for (const engine::Handle<engine::SceneObject>& entry : logs)
+        DropChatLogEntry(GetWorld(), entry);
+    logs.clear();
 }
 
 void SampleChatLog::OnEndPage(const scenario::ScenarioPage& page) {
@@ -44,11 +65,7 @@ void SampleChatLog::OnEndPage(const scenario::ScenarioPage& page) {
         return;
     }
     if (!logs.empty() && static_cast<int>(logs.size()) >= maxLog) {
-        // Hidden at once: it stays among the children until the end of the frame.
-        if (engine::SceneObject* oldest = logs.front().Get()) {
-            oldest->SetActive(false);
-            GetWorld().Destroy(*oldest);
-        }
+        DropChatLogEntry(GetWorld(), logs.front());
         logs.erase(logs.begin());
     }
     engine::SceneObject& entry = itemPrefab->Instantiate(GetWorld(), root);

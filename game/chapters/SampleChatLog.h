@@ -9,7 +9,8 @@
 // `targetRoot`'s first child (a heading) stays on top and the newest entry comes right after
 // it; every component of the entry that is a ChatLogEntryReceiver gets the page's backlog
 // entry. A page without text adds nothing, and a `maxLog` of 1 or less keeps one entry.
-// The engine is the one in the loaded scenes unless `engine` is set.
+// The engine is the one in the loaded scenes unless `engine` is set. The entries go when the
+// engine clears its state (a new game, a save loaded, back to the title), as its backlog does.
 // Not supported: entries for pages that finished before the log was created.
 #include <memory>
 #include <vector>
@@ -51,6 +52,7 @@ protected:
 private:
     void Subscribe();
     void OnEndPage(const scenario::ScenarioPage& page);
+    void ClearLogs();
 
     bool subscribed_ = false;
 };

@@ -6,6 +6,8 @@
 #include "game/core/HinoiroLogo.h"
 #include "game/core/ImageNativeAd.h"
 #include "game/core/MainScene.h"
+#include "game/core/ParamTestButton.h"
+#include "game/core/ScreenButton.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace Scripts {
@@ -17,6 +19,8 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     AutoStartGame::RegisterType(registry);
     MainScene::RegisterType(registry);
     ImageNativeAd::RegisterType(registry);
+    ScreenButton::RegisterType(registry);
+    ParamTestButton::RegisterType(registry);
 }
 
 }  // namespace Scripts

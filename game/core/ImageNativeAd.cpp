@@ -19,12 +19,24 @@ void ImageNativeAd::RegisterType(engine::ComponentRegistry& registry) {
 void ImageNativeAd::Start() {
     if (engine::Image* image = _nativeAdImage.Get()) image->SetEnabled(false);
     if (engine::TextLabel* text = _nativeAdText.Get()) text->SetEnabled(false);
+    Request();
+}
+
+void ImageNativeAd::Update() {
+    if (!requested_) Request();
+}
+
+void ImageNativeAd::Request() {
     Scripts::AdManager* ads = Scripts::AdManager::Instance();
-    services::AdClient* client = ads ? ads->Client() : nullptr;
-    if (!client) {
-        engine::Log::Error("ImageNativeAd: no ad client");
+    if (!ads) {
+        requested_ = true;
+        engine::Log::Error("ImageNativeAd: no AdManager");
         return;
     }
+    // The manager makes its client when it starts, which may come after this start.
+    services::AdClient* client = ads->Client();
+    if (!client) return;
+    requested_ = true;
     engine::Handle<ImageNativeAd> self(*this);
     client->RequestNativeAd(_adUnitId)
         .ObserveOnMainThread()

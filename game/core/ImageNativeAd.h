@@ -5,7 +5,8 @@
 //   {"type": "ImageNativeAd", "fields": {"_nativeAdImage": "Ad/Picture",
 //     "_nativeAdText": "Ad/Headline", "_adUnitId": "native-title"}}
 //
-// Asks AdManager's client once when it starts; the result is taken on the main thread. The
+// Asks AdManager's client once when it starts (or as soon as the manager has made its client,
+// when that starts later); the result is taken on the main thread. The
 // widgets' objects are registered with the client (headline, then the image) before they show,
 // as the network counts impressions on them. A failed request, or an advert without a
 // picture, leaves both hidden. Not supported: more than one picture, a refresh.
@@ -31,7 +32,11 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
+    void Request();
     void Show(const services::NativeAd& ad);
+
+    bool requested_ = false;
 };
