@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,34 @@ TEST(SampleChatLog, APageWithoutTextAddsNothing) {
     t.host.Step();
     EXPECT_EQ(t.Shown(), (std::vector<std::string>{"ページ1"}));
     EXPECT_TRUE(t.log.Errors().empty());
+}
+
+TEST(SampleChatLog, ANewGameOrALoadedPlaceEmptiesTheLog) {
+    struct Case {
+        const char* what;
+        std::function<void(scenario::ScenarioEngine&)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"a new game", [](scenario::ScenarioEngine& e) { e.StartGame("Start"); }},
+        {"a save loaded", [](scenario::ScenarioEngine& e) { e.ResumeAt(e.CurrentPlace()); }},
+        {"back to the title", [](scenario::ScenarioEngine& e) { e.LeaveStory(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChatLogStory t;
+        t.Play(3, 10);
+        ASSERT_EQ(t.Shown().size(), 3u);
+        c.leave(*t.engine);
+        EXPECT_TRUE(t.Shown().empty());
+        EXPECT_TRUE(t.chatLog->logs.empty());
+        t.host.Step();
+        EXPECT_EQ(t.content->Children().size(), 1u) << "only the heading is left";
+        if (t.engine->IsPlaying()) {
+            // The story played on from there logs anew.
+            t.Tap();
+            EXPECT_EQ(t.Shown().size(), 1u);
+        }
+    }
 }
 
 TEST(SampleChatLog, WithoutItsTemplateItSaysSoOncePerPage) {

@@ -89,6 +89,8 @@ TEST(LabelContrast, GameScreenTemplatesAreReadable) {
     ExpectReadable(kTemplates / "Prefabs", {"CostumeItem", "DatabaseItem"});
     // The menu's chat log: its heading, and an entry's speaker, page and replay button.
     EXPECT_GE(ExpectReadable(kTemplates / "Prefabs", {"ChatLog"}), 1u);
+    // The menu's debug panel and the title's native advert card.
+    EXPECT_GE(ExpectReadable(kTemplates / "Prefabs", {"DebugMenu", "NativeAd"}), 4u);
 }
 
 // A collection's entry once unlocked: the released frame under the blue title the game gives it.
