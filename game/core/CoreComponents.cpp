@@ -2,6 +2,7 @@
 
 #include "game/core/AdManager.h"
 #include "game/core/AutoStartGame.h"
+#include "game/core/DeveloperOnly.h"
 #include "game/core/GameManager.h"
 #include "game/core/HinoiroLogo.h"
 #include "game/core/ImageNativeAd.h"
@@ -21,6 +22,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     ImageNativeAd::RegisterType(registry);
     ScreenButton::RegisterType(registry);
     ParamTestButton::RegisterType(registry);
+    DeveloperOnly::RegisterType(registry);
 }
 
 }  // namespace Scripts
