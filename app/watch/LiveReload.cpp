@@ -16,7 +16,9 @@ namespace app {
 LiveReload::LiveReload(GameSession& session, Options options,
                        std::vector<std::string> startProblems)
     : session_(session), options_(options), startProblems_(std::move(startProblems)) {
-    overlay_ = engine::Handle<ReloadOverlay>(&ReloadOverlay::Create(session_.GetWorld()));
+    ReloadOverlay& overlay = ReloadOverlay::Create(session_.GetWorld());
+    overlay.SetWatching(options_.watch);
+    overlay_ = engine::Handle<ReloadOverlay>(&overlay);
     if (options_.watch) {
         // The files as the first boot reads them: only later writes are changes.
         watcher_.emplace(session_.Options().dataFolder);

@@ -99,9 +99,8 @@ void ReloadOverlay::Build() {
         label.SetAlignment(engine::TextAlignment::MiddleLeft);
         label.SetRaycastTarget(false);
     };
-    addLine(
-        "データのエラー " + std::to_string(errors_.size()) + " 件（直して保存すると読み直します）",
-        kOverlayHeading);
+    const std::string count = "データのエラー " + std::to_string(errors_.size()) + " 件";
+    addLine(watching_ ? count + "（直して保存すると読み直します）" : count, kOverlayHeading);
     for (size_t i = 0; i < shown; ++i) addLine(errors_[i], kOverlayText);
     if (rest > 0) addLine("…ほか " + std::to_string(rest) + " 件", kOverlayHeading);
     panel_ = panel;

@@ -35,6 +35,8 @@ public:
 
     // Empty hides the overlay.
     void Show(std::vector<std::string> errors);
+    // Whether the heading tells the author that a save reads the folder again (--watch).
+    void SetWatching(bool on) { watching_ = on; }
     bool IsShown() const;
     const std::vector<std::string>& Errors() const { return errors_; }
     // What the overlay's lines say, top to bottom (the heading first), as drawn.
@@ -49,6 +51,7 @@ private:
     void Build();
 
     std::vector<std::string> errors_;
+    bool watching_ = false;
     engine::Handle<engine::SceneObject> panel_;
 };
 
