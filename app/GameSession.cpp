@@ -8,6 +8,7 @@
 #include "app/render/FontTextMeasure.h"
 #include "app/render/RenderedSceneCapture.h"
 #include "app/render/SurfaceRenderer.h"
+#include "app/watch/LiveReload.h"
 #include "game/GameComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Database.h"
@@ -92,6 +93,8 @@ struct GameSession::State {
     std::optional<engine::Installed<services::SceneCapture>> sceneCaptureInstalled;
     rx::Subscription servicePoll;
     services::DesktopAdClient::Settings adSettings;
+    // Last: it reads the engine and the database while it goes.
+    std::unique_ptr<LiveReload> live;
 
     void InstallServices(engine::World& world);
     void PollServices(engine::DateTime now);
@@ -205,6 +208,9 @@ bool GameSession::Start(std::string* error) {
         engine = &world_.CreateObject("ScenarioEngine").AddComponent<scenario::ScenarioEngine>();
     }
     state_->engine = engine::Handle<scenario::ScenarioEngine>(engine);
+    if (options_.watch || options_.errorOverlay)
+        state_->live = std::make_unique<LiveReload>(
+            *this, LiveReload::Options{.watch = options_.watch}, problems);
     // For a boot of the engine's own (a scene's `_dataPath`).
     engine->SetDatabase(state_->db.get());
     if (!options_.assetHost.empty()) engine->SetAssetHost(options_.assetHost);
@@ -257,6 +263,10 @@ engine::Database* GameSession::Db() const {
 void GameSession::SetDrawnSize(engine::Vec2 pixels) {
     if (state_->textMeasure)
         state_->textMeasure->SetScale(FontTextMeasure::ScaleFor(pixels.x, pixels.y));
+}
+
+LiveReload* GameSession::Live() const {
+    return state_->live.get();
 }
 
 const scenario::Manifest* GameSession::GetManifest() const {

@@ -46,6 +46,8 @@ class Manifest;
 
 namespace app {
 
+class LiveReload;
+
 struct GameOptions {
     std::filesystem::path dataFolder = "data";
     // Empty: engine::PersistentData's default (the user's data folder).
@@ -59,6 +61,12 @@ struct GameOptions {
     // The run's engine::Random, when the host has not installed one: from this seed, or
     // from a drawn one that the log names.
     std::optional<uint64_t> seed;
+    // The author's loop (LiveReload): the data folder read again when it changes on disk,
+    // and its errors in an overlay on the screen.
+    bool watch = false;
+    // The overlay of the boot's errors without watching (the window shows it; a clean data
+    // folder never does).
+    bool errorOverlay = false;
 };
 
 class GameSession {
@@ -88,6 +96,8 @@ public:
     scenario::ScenarioSaves* Saves() const;
     engine::Database* Db() const;
     const scenario::Manifest* GetManifest() const;
+    // Null unless the options ask for watching or the error overlay.
+    LiveReload* Live() const;
 
     // Until a host says otherwise, texts are measured for the screenshot frame.
     static constexpr engine::Vec2 kDrawnSize{720.0f, 1280.0f};

@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "usage: novel play [--data DIR] [--save-dir DIR] [--asset-host URL] [--seed S]\n"
     "                  [--frames N] [--choice K] [--quiet]\n"
     "                  [--quit-after N] [--screenshot FILE] [--ads MODE]\n"
-    "                  [--asset-ca FILE] [--serve]\n"
+    "                  [--asset-ca FILE] [--serve] [--watch]\n"
     "       novel run  [--data DIR] [--save-dir DIR] [--asset-host URL] [--asset-ca FILE]\n"
     "                  --script FILE [--transcript FILE] [--seed S]\n"
     "       novel run  [--data DIR] [--save-dir DIR] --random-walk N [--seed S]\n"
@@ -69,7 +69,10 @@ constexpr const char* kPlayHelp =
     "                    (none is ever ready), short (videos of 2 seconds)\n"
     "  --serve           serve the data folder's asset files over HTTPS on loopback in this\n"
     "                    process (as novel serve) and play from there; when that cannot\n"
-    "                    start, the manifest's asset host is used\n";
+    "                    start, the manifest's asset host is used\n"
+    "  --watch           read the sheets, settings and templates again when they change on\n"
+    "                    disk and go on at the same place; errors show over the game until\n"
+    "                    a clean reload (the window shows boot errors without it too)\n";
 
 constexpr const char* kRunHelp =
     "novel run: the game headless on the virtual clock (60 frames per second; the wall clock\n"
@@ -211,6 +214,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
         } else if (wants(run || play) && option == "--asset-ca") {
             if (!(v = value())) return fail("--asset-ca needs a file");
             a.game.assetCaBundle = v;
+        } else if (wants(play) && option == "--watch") {
+            a.game.watch = true;
         } else if (wants(play) && option == "--serve") {
             a.serve = true;
         } else if (wants(serve) && option == "--port") {

@@ -181,7 +181,9 @@ int DesktopHost::Run(const GameOptions& game, const DesktopOptions& desktop) {
 
     engine::SystemWallClock wall;
     engine::World world(&wall);
-    GameSession session(world, game);
+    GameOptions options = game;
+    options.errorOverlay = true;  // an author playing a broken folder sees what is wrong
+    GameSession session(world, options);
     std::string error;
     if (!session.Start(&error)) {
         std::fprintf(stderr, "novel play: %s\n", error.c_str());

@@ -231,6 +231,13 @@ const std::filesystem::path& Resources::Root() const {
     return shared_->root;
 }
 
+void Resources::Forget() {
+    shared_->templates.clear();
+    shared_->textures.clear();
+    shared_->controllers.clear();
+    serial_ = ++serials;
+}
+
 TemplatePtr Resources::Load(std::string_view path) {
     std::string key(path);
     if (auto it = shared_->templates.find(key); it != shared_->templates.end()) return it->second;

@@ -61,6 +61,10 @@ public:
     const std::filesystem::path& Root() const;
 
     TemplatePtr Load(std::string_view path);
+    // Drops what was loaded (failures too) and takes a new Serial(), so the next loads read
+    // the files again and caches keyed on the serial refill: the files changed on disk.
+    // Loads in flight still deliver what they read.
+    void Forget();
     // Asynchronous loads not yet delivered (a headless host paces its frames by them).
     size_t PendingLoads() const;
     rx::Observable<TemplatePtr> LoadAsync(std::string_view path);

@@ -73,6 +73,10 @@ public:
     void SetAssetCaBundle(std::filesystem::path file) { assetCaBundle_ = std::move(file); }
     const std::vector<std::string>& Errors() const { return errors_; }
 
+    // What was read, before the boot takes it (a reload checks it first).
+    const std::vector<Sheet>& ScenarioSheets() const { return sheets_; }
+    const SettingSheets& Settings() const { return settings_; }
+
     // The boot takes these over; what is left here is empty.
     std::vector<Sheet> TakeScenarioSheets() { return std::move(sheets_); }
     ScenarioParams TakeParams() { return std::move(params_); }

@@ -186,6 +186,9 @@ void ScenarioEngine::BuildScript(std::vector<Sheet> scenarioSheets, ScenarioPara
     params_ = std::move(params);
     settings_ = std::move(settings);
     sheets_ = std::move(scenarioSheets);
+    // The chapters' settings went with the old ones: their sheets go too, or FindSheet would
+    // name sheets the new script lacks. A host that boots again adds them back (AddChapter).
+    chapterSheets_.clear();
     sheetHashes_.clear();
     for (CustomCommandManagerBase* manager :
          GetWorld().FindObjectsOfType<CustomCommandManagerBase>())

@@ -137,7 +137,8 @@ public:
     ~ScenarioEngine() override;
 
     // Boot: the custom-command managers' OnBootInit, then every sheet is built. Errors are
-    // logged and kept in BootErrors(); the rows that built still play.
+    // logged and kept in BootErrors(); the rows that built still play. A boot after the first
+    // drops the chapters added before (sheets and settings); AddChapter puts them back.
     void Boot(std::vector<Sheet> scenarioSheets, ScenarioParams params, SettingSheets settings);
     // True from creation until Boot has built the sheets.
     bool IsBootLoading() const { return bootLoading_; }
