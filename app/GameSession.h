@@ -77,8 +77,10 @@ public:
 
     bool Start(std::string* error);
     bool IsStarted() const;
-    // The quit of the process: ScenarioSaves::Quit (auto-save when the switch is on).
+    // The quit of the process: ScenarioSaves::Quit (auto-save when the switch is on), then
+    // up to kQuitDownloadSeconds for the downloads under way to land in the cache.
     void Quit();
+    static constexpr double kQuitDownloadSeconds = 10.0;
 
     const GameOptions& Options() const { return options_; }
     engine::World& GetWorld() { return world_; }
