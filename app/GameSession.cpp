@@ -21,6 +21,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/World.h"
 #include "platform/rx/Sources.h"
+#include "platform/scenario/assets/AssetFileManager.h"
 #include "platform/scenario/runtime/ScenarioAssembly.h"
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
@@ -241,6 +242,12 @@ bool GameSession::IsStarted() const {
 
 void GameSession::Quit() {
     if (scenario::ScenarioSaves* saves = Saves()) saves->Quit();
+    // A quit right after a chapter was chosen (a short headless play) would otherwise leave
+    // its downloads unrecorded, and the next start would fetch them all again.
+    scenario::ScenarioEngine* running = Engine();
+    if (scenario::AssetFileManager* files = running ? running->Files() : nullptr;
+        files && !files->FinishDownloads(kQuitDownloadSeconds))
+        engine::Log::Info("quit: downloads still running were cut off; they resume next time");
 }
 
 scenario::ScenarioEngine* GameSession::Engine() const {

@@ -85,8 +85,11 @@ public:
 
     bool Start(std::string* error);
     bool IsStarted() const;
-    // The quit of the process: ScenarioSaves::Quit (auto-save when the switch is on).
+    // The quit of the process: ScenarioSaves::Quit (auto-save when the switch is on), then
+    // up to kQuitDownloadSeconds for the downloads under way to land in the cache. Short: a
+    // closing window must not hang on a slow host, and a cut file resumes at the next start.
     void Quit();
+    static constexpr double kQuitDownloadSeconds = 3.0;
 
     const GameOptions& Options() const { return options_; }
     engine::World& GetWorld() { return world_; }

@@ -22,6 +22,7 @@
 #include "app/headless/DriverScript.h"
 #include "app/headless/RunSaveFolder.h"
 #include "app/serve/LocalAssetHost.h"
+#include "app/serve/ServedRequestLog.h"
 #include "platform/scenario/lint/Lint.h"
 #include "platform/scenario/sheets/Manifest.h"
 
@@ -35,7 +36,7 @@ constexpr const char* kUsage =
     "                  [--quit-after N] [--screenshot FILE] [--ads MODE]\n"
     "                  [--asset-ca FILE] [--serve] [--watch]\n"
     "       novel run  [--data DIR] [--save-dir DIR] [--asset-host URL] [--asset-ca FILE]\n"
-    "                  --script FILE [--transcript FILE] [--seed S]\n"
+    "                  --script FILE [--transcript FILE] [--seed S] [--serve [--rate BYTES]]\n"
     "       novel run  [--data DIR] [--save-dir DIR] --random-walk N [--seed S]\n"
     "       novel lint [--data DIR]\n"
     "       novel serve [--data DIR] [--port N] [--save-dir DIR] [--rate BYTES]\n"
@@ -93,7 +94,11 @@ constexpr const char* kRunHelp =
     "  --seed S           the seed of every random draw of the game, so a script's random\n"
     "                     outcomes repeat (default: a drawn one, named in the transcript's\n"
     "                     first line); with --random-walk also the walk's (default 1), so\n"
-    "                     the same seed replays the walk\n";
+    "                     the same seed replays the walk\n"
+    "  --serve            serve the data folder's asset files over HTTPS on loopback in this\n"
+    "                     process (as novel serve) for the run, which the script's server\n"
+    "                     steps stop and start; each request shows as \"served: ...\"\n"
+    "  --rate BYTES       with --serve: at most BYTES per second for each response\n";
 
 constexpr const char* kServeHelp =
     "novel serve: the data folder's asset files (the chapters and the pictures the game\n"
@@ -216,13 +221,13 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             a.game.assetCaBundle = v;
         } else if (wants(play) && option == "--watch") {
             a.game.watch = true;
-        } else if (wants(play) && option == "--serve") {
+        } else if (wants(play || run) && option == "--serve") {
             a.serve = true;
         } else if (wants(serve) && option == "--port") {
             std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
             if (!n || *n > 65535) return fail("--port needs a port number (0: a free one)");
             a.port = static_cast<int>(*n);
-        } else if (wants(serve) && option == "--rate") {
+        } else if (wants(serve || run) && option == "--rate") {
             std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
             if (!n) return fail("--rate needs a number of bytes per second");
             a.rate = static_cast<uint64_t>(*n);
@@ -319,7 +324,28 @@ int RunScript(const Arguments& a, const fs::path& scriptFile) {
         return 2;
     }
     std::optional<app::RunSaveFolder> temporary;
-    app::DriverRunner runner(RunOptions(a, temporary));
+    app::DriverOptions options = RunOptions(a, temporary);
+    // The host lives as long as the run, across its restarts; its certificate goes into the
+    // run's save folder.
+    std::unique_ptr<app::LocalAssetHost> local;
+    app::ServedRequestLog served;
+    if (a.serve && a.command == "run") {
+        local = std::make_unique<app::LocalAssetHost>(app::LocalAssetHost::Options{
+            .dataFolder = a.game.dataFolder,
+            .saveFolder = options.game.saveFolder,
+            .port = std::nullopt,
+            .bytesPerSecond = a.rate,
+            .log = [&served](const std::string& line) { served.Add(line); }});
+        std::string error;
+        if (!local->Start(&error)) {
+            std::fprintf(stderr, "novel run: cannot serve the asset files: %s\n", error.c_str());
+            return 2;
+        }
+        local->Apply(options.game);
+        options.served = local.get();
+        options.servedLog = &served;
+    }
+    app::DriverRunner runner(options);
     int status = runner.Run(*script);
     if (status != 0) std::fprintf(stderr, "%s\n", runner.Failure().c_str());
     return status;

@@ -7,6 +7,7 @@
 #include "app/headless/DialogWatcher.h"
 #include "app/headless/DriverScript.h"
 #include "app/headless/DriverStepRegistry.h"
+#include "app/headless/ServerSteps.h"
 #include "app/headless/StartUpSteps.h"
 #include "app/headless/Transcript.h"
 #include "game/dialogs/CharaEventDialog.h"
@@ -182,6 +183,7 @@ void DialogSteps::Register(DriverStepRegistry& registry) {
 void RegisterAppDriverSteps(DriverStepRegistry& registry) {
     DialogSteps::Register(registry);
     StartUpSteps::Register(registry);
+    ServerSteps::Register(registry);
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "app/headless/InputSteps.h"
 #include "app/render/RenderedScreenCapture.h"
 #include "app/render/SurfaceRenderer.h"
+#include "app/serve/ServedRequestLog.h"
 #include "game/core/HinoiroLogo.h"
 #include "game/core/MainScene.h"
 #include "game/social/TwitterView.h"
@@ -203,6 +204,9 @@ void DriverRunner::Frame() {
     // screenshots show it.
     const auto begun = std::chrono::steady_clock::now();
     host_->Step();
+    if (options_.servedLog)
+        for (const std::string& line : options_.servedLog->TakeNew())
+            transcript_->Write("served: " + line);
     transcript_->Poll(host_->GetWorld());
     scenario::ScenarioEngine* engine = session_ ? session_->Engine() : nullptr;
     scenario::AssetFileManager* files = engine ? engine->Files() : nullptr;
@@ -286,6 +290,8 @@ DriverStepContext DriverRunner::Context() {
                 Teardown(true);
                 return Boot(at, error);
             },
+        .served = options_.served,
+        .servedLog = options_.servedLog,
     };
 }
 

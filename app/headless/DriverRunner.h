@@ -54,6 +54,8 @@
 
 namespace app {
 
+class LocalAssetHost;
+class ServedRequestLog;
 class SurfaceRenderer;
 
 struct DriverOptions {
@@ -63,6 +65,10 @@ struct DriverOptions {
     std::filesystem::path transcriptFile;  // empty: standard output only
     bool printTranscript = true;           // to standard output
     bool keepTranscript = false;           // Transcript().Lines() (tests)
+    // `novel run --serve`: the asset host serving this run, which the server steps drive, and
+    // its request lines, written to the transcript as "served: ..." after each frame.
+    LocalAssetHost* served = nullptr;
+    ServedRequestLog* servedLog = nullptr;
 };
 
 struct RandomWalkReport {

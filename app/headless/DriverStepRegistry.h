@@ -44,6 +44,8 @@ class ScriptedLocalNotifications;
 namespace app {
 
 class GameSession;
+class LocalAssetHost;
+class ServedRequestLog;
 class SurfaceRenderer;
 class Transcript;
 struct DriverStep;
@@ -95,6 +97,9 @@ struct DriverStepContext {
     // Ends the game as the process would and boots it again with the wall clock at `at`
     // (false, with the error, when it cannot start). Afterwards only `out` is still valid.
     std::function<bool(const engine::DateTime& at, std::string* error)> restart;
+    // The asset host of `novel run --serve` and its request lines; null without one.
+    LocalAssetHost* served = nullptr;
+    ServedRequestLog* servedLog = nullptr;
 };
 
 struct DriverStepResult {

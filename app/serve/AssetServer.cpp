@@ -145,6 +145,23 @@ struct AssetServer::State {
     std::atomic<bool> loopEnded{false};
     int port = 0;
     std::mutex logMutex;
+    std::atomic<uint64_t> rate{0};
+    mutable std::mutex holdMutex;
+    std::string holdPath;
+    uint64_t holdBytes = 0;
+    std::atomic<bool> holdReached{false};
+
+    // How much of `wanted` bytes from `at` (a position in the file) of `path` may go now:
+    // less when a hold lies ahead, 0 once it is reached.
+    size_t HeldBack(const std::string& path, uint64_t at, size_t wanted) {
+        std::lock_guard lock(holdMutex);
+        if (holdPath.empty() || path != holdPath) return wanted;
+        if (at >= holdBytes) {
+            holdReached = true;
+            return 0;
+        }
+        return static_cast<size_t>(std::min<uint64_t>(wanted, holdBytes - at));
+    }
 
     void Log(const std::string& line) {
         if (options.log) {
@@ -265,14 +282,26 @@ struct AssetServer::State {
             res.set_content("", ContentTypeOf(file));
             return;
         }
-        const uint64_t rate = options.bytesPerSecond;
         res.set_content_provider(
             range.length, ContentTypeOf(file),
-            [this, bytes, range, rate](size_t offset, size_t length, httplib::DataSink& sink) {
+            [this, bytes, range, path = req.path](size_t offset, size_t length,
+                                                  httplib::DataSink& sink) {
                 if (stopping) return false;
-                const size_t n = std::min({length, kChunkBytes, range.length - offset});
-                if (rate > 0) {
-                    const auto pause = std::chrono::duration<double>(double(n) / double(rate));
+                const uint64_t pace = rate.load();
+                // A tenth of a second's worth at a time, so that a slow host's bytes flow
+                // evenly and a stop finds a transfer in the middle.
+                const size_t chunk =
+                    pace > 0 ? static_cast<size_t>(std::clamp<uint64_t>(pace / 10, 1, kChunkBytes))
+                             : kChunkBytes;
+                size_t n = std::min({length, chunk, range.length - offset});
+                n = HeldBack(path, range.first + offset, n);
+                while (n == 0) {
+                    if (stopping) return false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    n = HeldBack(path, range.first + offset, std::min({length, chunk}));
+                }
+                if (pace > 0) {
+                    const auto pause = std::chrono::duration<double>(double(n) / double(pace));
                     const auto until = std::chrono::steady_clock::now() + pause;
                     while (std::chrono::steady_clock::now() < until) {
                         if (stopping) return false;
@@ -286,6 +315,7 @@ struct AssetServer::State {
 
 AssetServer::AssetServer(Options options) : state_(std::make_unique<State>()) {
     state_->options = std::move(options);
+    state_->rate = state_->options.bytesPerSecond;
 }
 
 AssetServer::~AssetServer() {
@@ -319,13 +349,16 @@ bool AssetServer::Start(std::string* error) {
         if (req.method == "HEAD" || res.status == 304) bytes = "0";
         s.Log(req.method + " " + req.path + " " + std::to_string(res.status) + " " + bytes);
     });
-    if (s.options.port == 0) {
+    // Started again after a stop: the same port, or the clients' URLs would name another.
+    const int wanted = s.port > 0 ? s.port : s.options.port;
+    if (wanted == 0) {
         s.port = s.server->bind_to_any_port("127.0.0.1");
     } else {
-        s.port = s.server->bind_to_port("127.0.0.1", s.options.port) ? s.options.port : -1;
+        s.port = s.server->bind_to_port("127.0.0.1", wanted) ? wanted : -1;
     }
     if (s.port <= 0) {
-        *error = "127.0.0.1:" + std::to_string(s.options.port) + ": cannot listen there";
+        *error = "127.0.0.1:" + std::to_string(wanted) + ": cannot listen there";
+        if (wanted != s.options.port) s.port = wanted;
         s.server.reset();
         return false;
     }
@@ -358,6 +391,22 @@ void AssetServer::Stop() {
     if (s.thread.joinable()) s.thread.join();
     s.server.reset();
     s.running = false;
+    HoldAt({}, 0);
+}
+
+void AssetServer::SetRate(uint64_t bytesPerSecond) {
+    state_->rate = bytesPerSecond;
+}
+
+void AssetServer::HoldAt(std::string path, uint64_t bytes) {
+    std::lock_guard lock(state_->holdMutex);
+    state_->holdPath = std::move(path);
+    state_->holdBytes = bytes;
+    state_->holdReached = false;
+}
+
+bool AssetServer::HoldReached() const {
+    return state_->holdReached;
 }
 
 bool AssetServer::IsRunning() const {

@@ -16,8 +16,13 @@
 // end; several ranges get the whole file. A path with a ".." segment or a backslash, or one
 // that leads (through a symbolic link) out of the root, is refused with 403; what is missing
 // or not a regular file is 404. Every request is logged as "METHOD path status bytes".
-// Port 0 takes a free port; Port() then tells which. Stop (and the destructor) cuts off the
+// Port 0 takes a free port; Port() then tells which, and a Start after a Stop binds that same
+// port again (the game's cache is keyed by URL). Stop (and the destructor) cuts off the
 // transfers in flight and returns once the server's threads have ended.
+//
+// For tests of cut downloads: SetRate changes the pace of the bodies from now on, and
+// HoldAt(path, n) lets the body of `path` stop after its first n bytes (counted from the
+// file's start, also in a range) until the server stops; HoldReached tells that it got there.
 // Not supported: other methods, listing folders, compression, files over 1 GiB.
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +58,11 @@ public:
     int Port() const;
     // "https://127.0.0.1:<port>"
     std::string Origin() const;
+
+    void SetRate(uint64_t bytesPerSecond);
+    // Until the next Stop; an empty path holds nothing.
+    void HoldAt(std::string path, uint64_t bytes);
+    bool HoldReached() const;
 
 private:
     struct State;

@@ -136,6 +136,8 @@ struct AssetTestHost::State {
     mutable std::mutex mutex;
     std::map<std::string, std::vector<uint8_t>> files;
     std::map<std::string, std::string> redirects;
+    std::map<std::string, std::string> etags;
+    std::map<std::string, std::vector<std::string>> rangesAsked;
     std::map<std::string, int> requestsFor;
     std::map<Fault, int> faults;
     FaultPicker picker;
@@ -187,12 +189,21 @@ struct AssetTestHost::State {
         return Write(ssl, text.data(), text.size());
     }
 
+    // The value of a header of a request head ("" when it has none).
+    static std::string HeaderOf(const std::string& head, const std::string& name) {
+        const std::string key = "\r\n" + name + ": ";
+        const size_t at = head.find(key);
+        if (at == std::string::npos) return {};
+        const size_t from = at + key.size();
+        return head.substr(from, head.find("\r\n", from) - from);
+    }
+
     // Reads one request head; the path, or empty when the connection ends first.
-    std::string ReadRequest(SSL* ssl, int fd, std::string& buffer) {
+    std::string ReadRequest(SSL* ssl, int fd, std::string& buffer, std::string& head) {
         for (;;) {
             const size_t end = buffer.find("\r\n\r\n");
             if (end != std::string::npos) {
-                const std::string head = buffer.substr(0, end);
+                head = buffer.substr(0, end) + "\r\n";
                 buffer.erase(0, end + 4);
                 const size_t a = head.find(' ');
                 const size_t b = head.find(' ', a + 1);
@@ -209,13 +220,20 @@ struct AssetTestHost::State {
     }
 
     // Answers one request; false when the connection is to end.
-    bool Answer(SSL* ssl, int fd, const std::string& path) {
+    bool Answer(SSL* ssl, int fd, const std::string& path, const std::string& head) {
         Fault fault = Fault::None;
         std::vector<uint8_t> body;
         bool found = false;
         std::string redirect;
+        std::string etag;
+        const std::string range = HeaderOf(head, "Range");
+        const std::string ifRange = HeaderOf(head, "If-Range");
         {
             std::lock_guard lock(mutex);
+            rangesAsked[path].push_back(
+                range.empty() ? std::string()
+                              : range + (ifRange.empty() ? "" : " If-Range: " + ifRange));
+            if (auto it = etags.find(path); it != etags.end()) etag = it->second;
             ++requests;
             maxInFlight = std::max(maxInFlight, ++inFlight);
             const int attempt = requestsFor[path]++;
@@ -227,14 +245,17 @@ struct AssetTestHost::State {
             if (picker && redirect.empty()) fault = picker(path, attempt);
             if (fault != Fault::None) ++faults[fault];
         }
-        const bool keep = Respond(ssl, fd, fault, found, redirect, body);
+        const bool keep =
+            Respond(ssl, fd, fault, found, redirect, body, etag,
+                    etag.empty() || (!ifRange.empty() && ifRange != etag) ? std::string() : range);
         std::lock_guard lock(mutex);
         --inFlight;
         return keep;
     }
 
+    // `range`: the Range to honour ("" for the whole file).
     bool Respond(SSL* ssl, int fd, Fault fault, bool found, const std::string& redirect,
-                 std::vector<uint8_t>& body) {
+                 std::vector<uint8_t>& body, const std::string& etag, const std::string& range) {
         const auto text = [&](const char* status, const std::string& content, const char* type,
                               const std::string& extra = {}) {
             return Write(ssl, std::string("HTTP/1.1 ") + status + "\r\nContent-Type: " + type +
@@ -272,10 +293,28 @@ struct AssetTestHost::State {
             default:
                 break;
         }
-        const std::string head =
-            "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
-            "Content-Length: " +
-            std::to_string(body.size()) + "\r\n\r\n";
+        std::string status = "200 OK";
+        std::string extra = etag.empty() ? "" : "ETag: " + etag + "\r\nAccept-Ranges: bytes\r\n";
+        const size_t size = body.size();
+        if (range.starts_with("bytes=") && range.ends_with("-") && fault != Fault::IgnoreRange) {
+            const size_t from = std::stoul(range.substr(6));
+            if (from >= size)
+                return text("416 Range Not Satisfiable", "", "text/plain",
+                            "Content-Range: bytes */" + std::to_string(size) + "\r\n");
+            status = "206 Partial Content";
+            if (fault == Fault::WrongPart) {
+                extra += "Content-Range: bytes 0-" + std::to_string(size - 1) + "/" +
+                         std::to_string(size) + "\r\n";
+            } else {
+                extra += "Content-Range: bytes " + std::to_string(from) + "-" +
+                         std::to_string(size - 1) + "/" + std::to_string(size) + "\r\n";
+                body.erase(body.begin(), body.begin() + static_cast<long>(from));
+            }
+        }
+        const std::string head = "HTTP/1.1 " + status +
+                                 "\r\nContent-Type: application/octet-stream\r\n"
+                                 "Content-Length: " +
+                                 std::to_string(body.size()) + "\r\n" + extra + "\r\n";
         if (!Write(ssl, head)) return false;
         switch (fault) {
             case Fault::Reset: {
@@ -299,10 +338,10 @@ struct AssetTestHost::State {
         SSL* ssl = SSL_new(ctx);
         SSL_set_fd(ssl, fd);
         if (WaitReadable(fd, 5.0) && SSL_accept(ssl) == 1) {
-            std::string buffer;
+            std::string buffer, head;
             for (;;) {
-                const std::string path = ReadRequest(ssl, fd, buffer);
-                if (path.empty() || !Answer(ssl, fd, path)) break;
+                const std::string path = ReadRequest(ssl, fd, buffer, head);
+                if (path.empty() || !Answer(ssl, fd, path, head)) break;
             }
         }
         SSL_free(ssl);
@@ -385,6 +424,17 @@ void AssetTestHost::Put(const std::string& path, std::vector<uint8_t> bytes) {
 void AssetTestHost::Redirect(const std::string& path, const std::string& location) {
     std::lock_guard lock(state_->mutex);
     state_->redirects[path] = location;
+}
+
+void AssetTestHost::SetEtag(const std::string& path, std::string etag) {
+    std::lock_guard lock(state_->mutex);
+    state_->etags[path] = std::move(etag);
+}
+
+std::vector<std::string> AssetTestHost::RangesAsked(const std::string& path) const {
+    std::lock_guard lock(state_->mutex);
+    auto it = state_->rangesAsked.find(path);
+    return it == state_->rangesAsked.end() ? std::vector<std::string>() : it->second;
 }
 
 void AssetTestHost::SetFaultPicker(FaultPicker picker) {

@@ -9,6 +9,10 @@
 //   ... load host.Url("/objects/sorane/Android/a.png") ...
 //   EXPECT_EQ(host.RequestCount(), 1);
 //
+// A file given an ETag (SetEtag) is served as a host with ranges serves it: the ETag on every
+// answer, and "Range: bytes=N-" (with an If-Range naming that ETag, or none) answered 206
+// with the rest, or 416 when N lies at or past the end.
+//
 // Written on OpenSSL's own server API: Debian's cpp-httplib is a compiled library that the
 // test binary does not link. One thread per connection, keep-alive, GET only.
 #include <atomic>
@@ -33,6 +37,8 @@ public:
         CorruptPicture,  // the file with a damaged signature, cut to half
         NotFound,        // 404
         Chunked,         // the file sent in chunks, without a length up front
+        IgnoreRange,     // the whole file with 200, whatever part was asked for
+        WrongPart,       // 206 for a part from the file's start, not the one asked for
     };
     // Decides each request's fault from its path and how many requests that path had before.
     using FaultPicker = std::function<Fault(const std::string& path, int attempt)>;
@@ -52,11 +58,15 @@ public:
     void Put(const std::string& path, std::vector<uint8_t> bytes);
     // A 302 from `path` to `location`.
     void Redirect(const std::string& path, const std::string& location);
+    void SetEtag(const std::string& path, std::string etag);
     void SetFaultPicker(FaultPicker picker);
     void SetStallSeconds(double seconds);
 
     int RequestCount() const;
     int RequestsFor(const std::string& path) const;
+    // The Range and If-Range a path's requests asked with, in order ("" when none), as
+    // "bytes=100- If-Range: \"v1\"".
+    std::vector<std::string> RangesAsked(const std::string& path) const;
     int FaultCount(Fault fault) const;
     // The most requests that were being answered at one moment.
     int MaxInFlight() const;

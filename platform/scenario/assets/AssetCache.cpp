@@ -115,6 +115,13 @@ std::optional<AssetCache::Record> AssetCache::Find(const std::string& name) cons
     return it->second;
 }
 
+std::vector<AssetCache::Record> AssetCache::Records() const {
+    std::vector<Record> all;
+    all.reserve(records_.size());
+    for (const auto& [name, record] : records_) all.push_back(record);
+    return all;
+}
+
 bool AssetCache::Add(const Record& record) {
     engine::Transaction tx(db_);
     engine::Statement st = db_.Prepare(
@@ -138,6 +145,7 @@ void AssetCache::Erase(const std::string& name) {
     }
     std::error_code ec;
     std::filesystem::remove(FileFor(name), ec);
+    std::filesystem::remove(SideFileFor(name), ec);
 }
 
 std::string AssetCache::NameFor(std::string_view url) {

@@ -13,6 +13,10 @@
 // whose length or hash does not match, so nothing a crash cut short is ever served. File
 // names are the hash of the URL, never path text.
 //
+// The bytes of a transfer that was cut off wait in a side file of the same name in the
+// "partial" folder below (see AssetTransfer): never a cached file, never swept as one, and
+// gone with the file's record when it is erased.
+//
 // Threads: the constructor, Find, Has, Add and Erase are for the main thread (they use the
 // database); NameFor, FileFor, Store and ReadChecked are safe on workers. Not supported: two
 // caches over one folder at once, eviction (the cache only grows; asset sets are bounded).
@@ -47,14 +51,23 @@ public:
     std::optional<Record> Find(const std::string& name) const;
     bool Has(const std::string& name) const { return records_.count(name) != 0; }
     size_t Size() const { return records_.size(); }
+    // Every record, in no particular order.
+    std::vector<Record> Records() const;
     // One transaction; false (logged) when the database refused it.
     bool Add(const Record& record);
-    // Forgets the record and removes the file.
+    // Forgets the record and removes the file and its side file.
     void Erase(const std::string& name);
 
     static std::string NameFor(std::string_view url);
     static std::string Sha256Hex(const uint8_t* data, size_t size);
     std::filesystem::path FileFor(const std::string& name) const { return folder_ / name; }
+    static std::filesystem::path SideFileIn(const std::filesystem::path& folder,
+                                            const std::string& name) {
+        return folder / kSideFolder / name;
+    }
+    std::filesystem::path SideFileFor(const std::string& name) const {
+        return SideFileIn(folder_, name);
+    }
 
     // Writes aside, syncs, renames into place and syncs the folder. The record to store
     // afterwards, or none with `error` set (nothing is left behind then).
@@ -66,6 +79,7 @@ public:
                                                            const Record& record);
 
     static constexpr std::string_view kTempSuffix = ".part-";
+    static constexpr std::string_view kSideFolder = "partial";
 
 private:
     void Sweep();

@@ -1,6 +1,7 @@
 #include "platform/scenario/assets/AssetFileManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <system_error>
@@ -20,6 +21,7 @@ struct AssetFileManager::Job {
     std::string cacheName;
     std::optional<AssetCache::Record> cached;
     std::filesystem::path cacheFolder;
+    std::filesystem::path sideFile;
     uint64_t packageSize = 0;
     bool keep = true;  // false: a prefetch, the bytes go to the disk only
     AssetTransfer::Progress progress;
@@ -36,6 +38,7 @@ struct AssetFileManager::Outcome {
     bool cacheDiscarded = false;
     std::optional<AssetCache::Record> stored;
     std::string storeError;
+    uint64_t resumedFrom = 0;
 };
 
 namespace {
@@ -87,6 +90,28 @@ AssetFileManager::~AssetFileManager() {
     }
     wake_.notify_all();
     for (auto& worker : workers_) worker.join();
+    RecordStored();
+}
+
+bool AssetFileManager::FinishDownloads(double seconds) {
+    bool settled = false;
+    {
+        std::unique_lock lock(mutex_);
+        settled = idle_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [this] { return queue_.empty() && busy_ == 0; });
+    }
+    RecordStored();
+    return settled;
+}
+
+void AssetFileManager::RecordStored() {
+    std::map<std::string, AssetCache::Record> stored;
+    {
+        std::lock_guard lock(mutex_);
+        stored.swap(unrecorded_);
+    }
+    for (const auto& [name, record] : stored)
+        if (!cache_.Add(record)) cache_.Erase(name);
 }
 
 AssetFile& AssetFileManager::File(std::string_view fullPath) {
@@ -150,6 +175,7 @@ void AssetFileManager::Request(AssetFile& file, AssetFile::Waiter waiter) {
 }
 
 void AssetFileManager::Start(AssetFile& file) {
+    awaitingRetry_.erase(&file);
     std::string error;
     auto target = policy_.Check(file.Path(), error);
     if (!target) {
@@ -182,6 +208,7 @@ void AssetFileManager::Enqueue(AssetFile& file, const AssetPathPolicy::Target& t
         job->cacheName = AssetCache::NameFor(target.url);
         job->cached = cache_.Find(job->cacheName);
         job->cacheFolder = cache_.Folder();
+        job->sideFile = cache_.SideFileFor(job->cacheName);
         if (job->cached) job->progress.total = job->cached->length;
     }
     jobs_.push_back(job);
@@ -220,6 +247,7 @@ void AssetFileManager::WorkerLoop() {
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
+            ++busy_;
         }
         auto outcome = std::make_shared<Outcome>(Run(*job));
         outcome->length = outcome->bytes.size();
@@ -228,6 +256,12 @@ void AssetFileManager::WorkerLoop() {
             outcome->bytes = {};
             outcome->texture.reset();
         }
+        {
+            std::lock_guard lock(mutex_);
+            if (outcome->stored) unrecorded_[outcome->stored->name] = *outcome->stored;
+            --busy_;
+        }
+        idle_.notify_all();
         if (stopping_) return;
         std::weak_ptr<int> alive = alive_;
         mainThread_.Post([this, alive, job, outcome] {
@@ -273,7 +307,9 @@ AssetFileManager::Outcome AssetFileManager::Run(Job& job) {
         out.error.clear();
     }
 
-    auto result = AssetTransfer::Fetch(job.target.url, settings_.transfer, job.progress, stopping_);
+    auto result = AssetTransfer::Fetch(job.target.url, settings_.transfer, job.progress, stopping_,
+                                       job.sideFile);
+    out.resumedFrom = result.resumedFrom;
     if (!result.ok) {
         out.error = std::move(result.error);
         out.retryAfter = result.retryAfterSeconds;
@@ -294,11 +330,18 @@ void AssetFileManager::Finish(const std::shared_ptr<Job>& job, Outcome& outcome)
     AssetFile& file = *job->file;
 
     if (outcome.stored) {
+        {
+            std::lock_guard lock(mutex_);
+            unrecorded_.erase(outcome.stored->name);
+        }
         if (!cache_.Add(*outcome.stored)) cache_.Erase(outcome.stored->name);
     } else if (outcome.cacheDiscarded) {
         cache_.Erase(job->cacheName);
     }
     if (!outcome.storeError.empty()) engine::Log::Error(outcome.storeError);
+    if (outcome.ok && outcome.resumedFrom > 0)
+        engine::Log::Info(job->target.url + ": resumed at byte " +
+                          std::to_string(outcome.resumedFrom));
 
     const bool wantsBytes = std::any_of(file.waiting_.begin(), file.waiting_.end(),
                                         [](const AssetFile::Waiter& w) { return w.bytes; });
@@ -354,6 +397,7 @@ void AssetFileManager::Fail(AssetFile& file, std::string error, std::optional<do
         PostFailures(file);
         return;
     }
+    if (!file.waiting_.empty()) awaitingRetry_.insert(&file);
     std::weak_ptr<int> alive = alive_;
     AssetFile* target = &file;
     // Copied: the handler may replace itself while it runs.

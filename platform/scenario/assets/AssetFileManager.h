@@ -37,9 +37,14 @@
 // Load reads the disk. A file already cached, local or loaded completes at once (through the
 // queue). A Load that joins a prefetch in flight gets the bytes read back from the cache.
 //
+// A download that is cut off keeps its bytes in a side file of the cache (see AssetTransfer
+// and AssetCache), and the next attempt, in this run or a later one, asks only for the rest.
+//
 // Destroying the manager cancels the transfers in flight and waits for the workers (about
-// a second at most); results still queued are dropped. Not supported: use off the main
-// thread, two managers over one cache folder, unloading entries.
+// a second at most); results still queued are dropped, but a file already stored in the cache
+// is recorded there (so a quit just after a download does not fetch it again).
+// FinishDownloads, for a host that is quitting, first lets the loads queued and running end. Not
+// supported: use off the main thread, two managers over one cache folder, unloading entries.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -50,6 +55,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -99,6 +105,8 @@ public:
     AssetFileManager& operator=(const AssetFileManager&) = delete;
 
     const AssetFileSettings& Settings() const { return settings_; }
+    // The disk cache, to look at (main thread).
+    const AssetCache& Cache() const { return cache_; }
 
     // The entry of `fullPath`, created if missing.
     AssetFile& File(std::string_view fullPath);
@@ -130,8 +138,16 @@ public:
         size_t filesTotal = 0;
     };
     DownloadProgress Progress() const;
-    // Loads queued, running or held back after failures.
-    size_t PendingCount() const { return jobs_.size(); }
+    // Loads queued, running or held back after failures, and failed loads whose completions
+    // wait for the retry the load-error handler was given: a download is not over while a
+    // file it needs waits for the player's answer to a retry dialog.
+    size_t PendingCount() const { return jobs_.size() + awaitingRetry_.size(); }
+
+    // For a host that is quitting: waits, at most `seconds` of real time, for the loads queued
+    // and running to end, and records the files they stored, so that the next start finds
+    // them in the cache. Their completions stay queued for frames that may never run; loads
+    // held back after failures are not waited for. False when the time ran out first.
+    bool FinishDownloads(double seconds);
 
 private:
     struct Job;
@@ -150,6 +166,8 @@ private:
     // Hands the waiters' completions (or failure callbacks) to the main-thread queue.
     void PostCompletions(AssetFile& file);
     void PostFailures(AssetFile& file);
+    // Records the files the workers stored that no Finish has recorded yet.
+    void RecordStored();
 
     AssetFileSettings settings_;
     AssetPathPolicy policy_;
@@ -163,11 +181,17 @@ private:
     DownloadProgress finished_;
     // Frame timers of the jobs held back after failures.
     std::map<const Job*, rx::Subscription> heldBack_;
+    // Failed under a handler, their waiters kept for the retry.
+    std::set<const AssetFile*> awaitingRetry_;
 
     // Shared with the workers.
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<std::shared_ptr<Job>> queue_;
+    size_t busy_ = 0;  // workers running a job
+    // Stored by a worker, not yet recorded by Finish.
+    std::map<std::string, AssetCache::Record> unrecorded_;
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> workers_;
 

@@ -13,8 +13,22 @@
 // the host the URL names (same scheme, host and port); one to anywhere else fails the
 // transfer with nothing delivered. A body beyond the size cap aborts the transfer. Only 2xx
 // statuses succeed.
-// Thread-safe: each thread keeps its own curl handle (and so its own connection cache).
-// Not supported: other protocols, compressed transfer encodings, resuming, uploads.
+//
+// Given a side file, a transfer that is cut off keeps what it received there (with the
+// response's ETag), and the next Fetch of the same side file asks only for the rest: a Range
+// from the kept length with If-Range on that ETag, so a file changed on the host comes whole
+// again (a 200 starts the side file over). A 416, or a 206 whose Content-Range does not start
+// where the kept bytes end, drops the side file and the file is asked for whole at once. A
+// response without a strong ETag keeps no side file (its parts could not be told apart from
+// another version's); a success, a 4xx and a body over the size cap drop it. The bytes of a
+// side file are never a result by themselves: only a whole answer is.
+//
+//   auto result = scenario::AssetTransfer::Fetch(url, settings, progress, cancel, sideFile);
+//   if (result.resumedFrom > 0) ...  // the first resumedFrom bytes came from the side file
+//
+// Thread-safe: each thread keeps its own curl handle (and so its own connection cache); a
+// side file another transfer is using is left to it (this one goes without).
+// Not supported: other protocols, compressed transfer encodings, several ranges, uploads.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -51,11 +65,15 @@ public:
         long status = 0;  // the last HTTP status, 0 when none arrived
         std::string error;
         std::optional<double> retryAfterSeconds;  // from a Retry-After header of a failure
+        // The length of the side file's bytes that the successful answer continued.
+        uint64_t resumedFrom = 0;
     };
 
     // `cancel` becoming true aborts the transfer within about a second.
+    // `sideFile` empty: no resuming.
     static Result Fetch(const std::string& url, const AssetTransferSettings& settings,
-                        Progress& progress, const std::atomic<bool>& cancel);
+                        Progress& progress, const std::atomic<bool>& cancel,
+                        const std::filesystem::path& sideFile = {});
 
     // Once per process, on the main thread, before any worker starts.
     static void GlobalInit();

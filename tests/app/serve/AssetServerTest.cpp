@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <chrono>
 #include <fstream>
@@ -345,8 +347,9 @@ TEST_F(AssetServerTest, AnswersRangesValidatorsAndRefusesPathsOutsideTheFolder) 
     EXPECT_NE(again.headers["etag"], etag);
 }
 
-TEST_F(AssetServerTest, AFileCutOffByAStoppedServerCompletesOnRetryAfterARestart) {
-    // 192 KiB at 96 KiB/s: about two seconds, stopped within the first.
+// The host holds the body at byte 32768 and stops there; started again (on the same port, by
+// itself), the retry asks for the rest only.
+TEST_F(AssetServerTest, AFileCutOffByAStoppedServerResumesOnRetryAfterARestart) {
     const auto big = Pattern(192 * 1024);
     Write(root / "Android/Chapter2/big.bin", big);
     auto server = std::make_unique<app::AssetServer>(ServerOptions(0, 96 * 1024));
@@ -354,6 +357,8 @@ TEST_F(AssetServerTest, AFileCutOffByAStoppedServerCompletesOnRetryAfterARestart
     const int port = server->Port();
     const std::string url = server->Origin() + "/Android/Chapter2/big.bin";
     const fs::path cached = temp.Path() / "cache" / scenario::AssetCache::NameFor(url);
+    const fs::path side =
+        scenario::AssetCache::SideFileIn(temp.Path() / "cache", scenario::AssetCache::NameFor(url));
 
     auto files = Manager(*server);
     std::function<void()> retry;
@@ -364,7 +369,9 @@ TEST_F(AssetServerTest, AFileCutOffByAStoppedServerCompletesOnRetryAfterARestart
     });
     AssetFile& file = files->File(url);
     bool done = false;
+    server->HoldAt("/Android/Chapter2/big.bin", 32 * 1024);
     files->Load(file, [&](AssetFile&) { done = true; });
+    ASSERT_TRUE(RunUntil([&] { return server->HoldReached(); }));
     ASSERT_TRUE(RunUntil([&] { return files->Progress().bytesReceived >= 32 * 1024; }));
     server->Stop();
     ASSERT_TRUE(RunUntil([&] { return failures == 1; })) << "the cut-off transfer fails";
@@ -372,14 +379,25 @@ TEST_F(AssetServerTest, AFileCutOffByAStoppedServerCompletesOnRetryAfterARestart
     EXPECT_EQ(file.State(), AssetFile::LoadState::Failed);
     EXPECT_FALSE(files->IsCached(url));
     EXPECT_FALSE(fs::exists(cached)) << "no partial file in the cache";
+    const auto kept = ReadAll(side);  // the ETag's line, then the bytes that arrived
+    const auto newline = std::find(kept.begin(), kept.end(), '\n');
+    ASSERT_NE(newline, kept.end());
+    EXPECT_EQ(std::vector<uint8_t>(newline + 1, kept.end()),
+              std::vector<uint8_t>(big.begin(), big.begin() + 32 * 1024));
 
-    server = std::make_unique<app::AssetServer>(ServerOptions(port));
-    ASSERT_TRUE(server->Start(nullptr)) << "the same port again";
+    server->SetRate(0);
+    ASSERT_TRUE(server->Start(nullptr));
+    EXPECT_EQ(server->Port(), port) << "the same port again";
     retry();
     ASSERT_TRUE(RunUntil([&] { return done; })) << file.Error();
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(file.Bytes(), big);
     EXPECT_EQ(ReadAll(cached), big);
+    EXPECT_FALSE(fs::exists(side));
+    const auto lines = Log();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "GET /Android/Chapter2/big.bin 206 " + std::to_string(160 * 1024)),
+              lines.end());
 }
 
 TEST(ServeCertificateTest, KeptAcrossStartsPrivateAndRemadeWhenItNoLongerDoes) {

@@ -204,6 +204,27 @@ TEST_F(AssetFileRetryTest, ARetryAskedForAfterTheHandlerReturnedStartsAtOnce) {
     EXPECT_NEAR(busy.RetryNotBefore() - failedAt, 1.0, 1e-6) << "Retry-After: 1 still stands";
 }
 
+// A download is not over while a file it needs waits for the player's answer to a retry
+// dialog: the download-wait screen would otherwise open the story without the file.
+TEST_F(AssetFileRetryTest, AFailedFileWaitingForItsRetryCountsAsPending) {
+    host.SetFaultPicker([](const std::string&, int attempt) {
+        return attempt == 0 ? Fault::NotFound : Fault::None;
+    });
+    host.Put(Path("wanted.png"), test::MakePng(8, 8, 1));
+    auto files = MakeManager();
+    std::function<void()> retry;
+    files->SetLoadErrorHandler([&](AssetFile&, std::function<void()> r) { retry = std::move(r); });
+    AssetFile& f = files->File(Url("wanted.png"));
+    files->Prefetch(f);
+    ASSERT_TRUE(RunUntil([&] { return retry != nullptr; }));
+    world.Step(30);
+    EXPECT_EQ(files->PendingCount(), 1u);
+    std::exchange(retry, nullptr)();
+    ASSERT_TRUE(RunUntil([&] { return files->IsCached(f); }));
+    world.Step(2);
+    EXPECT_EQ(files->PendingCount(), 0u);
+}
+
 TEST_F(AssetFileRetryTest, PrefetchPutsTheFileOnDiskWithoutHoldingIt) {
     const auto png = test::MakePng(6, 4, 9);
     host.Put(Path("a.png"), png);
