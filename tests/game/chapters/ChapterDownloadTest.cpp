@@ -11,6 +11,7 @@
 
 #include "engine/TempFolder.h"
 #include "game/GameTypes.h"
+#include "game/chapters/AddChapterLoader.h"
 #include "game/chapters/OpenSystemDialogs.h"
 #include "game/chapters/SampleChapter0.h"
 #include "game/chapters/SampleChapterTitle.h"
@@ -104,13 +105,10 @@ struct ChapterOnTheHost {
 
     template <class Loader>
     Loader& AddLoader() {
-        auto& loader = frames.GetWorld().CreateObject("Loader").AddComponent<Loader>();
-        loader.engine = engine;
+        auto& loader =
+            test::AddChapterLoader<Loader>(frames.GetWorld(), {engine, mainGame, wait},
+                                           {"Chapters/Park/chapter.json"}, {"ParkStart"});
         loader.title = title;
-        loader.mainGame = mainGame;
-        loader.loadWait = wait;
-        loader.chapterUrlList = {"Chapters/Park/chapter.json"};
-        loader.startLabel = {"ParkStart"};
         return loader;
     }
     std::string Url(const std::string& name) const { return host.Url(kRoot + name); }
