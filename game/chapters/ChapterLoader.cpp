@@ -1,7 +1,10 @@
 #include "game/chapters/ChapterLoader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "game/chapters/SampleChapter0.h"
 #include "game/chapters/SampleChapterTitle.h"
@@ -11,6 +14,7 @@
 #include "platform/scenario/assets/AssetFile.h"
 #include "platform/scenario/assets/AssetFileManager.h"
 #include "platform/scenario/assets/ChapterManager.h"
+#include "platform/scenario/commands/CommandGraphic.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/screens/DownloadWaitScreen.h"
 #include "platform/scenario/screens/MainGameScreen.h"
@@ -129,6 +133,14 @@ void ChapterLoader::ShowRefused(const std::string& error) {
             std::string(RefusedMessage) + "\n" + error.substr(0, error.find('\n')), "OK", {});
 }
 
+bool ChapterLoader::IsSupportedType(const scenario::AssetFile& file) {
+    if (file.IsPicture()) return true;
+    std::string name = file.FileName();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name.ends_with(".csv") || name.ends_with(".json");
+}
+
 uint64_t ChapterLoader::LogMissingFiles() {
     scenario::ScenarioEngine* e = Engine();
     scenario::ChapterManager* chapters = e ? e->Chapters() : nullptr;
@@ -136,6 +148,10 @@ uint64_t ChapterLoader::LogMissingFiles() {
     if (!chapters || !files) return 0;
     uint64_t total = 0;
     for (scenario::AssetFile* file : chapters->AllAssetFiles()) {
+        if (!IsSupportedType(*file)) {
+            engine::Log::Error(std::string(NotSupportedType) + ": " + file->FileName());
+            continue;
+        }
         if (file->IsLoaded() || files->IsCached(*file) || files->IsLocal(file->Path())) continue;
         engine::Log::Info(file->FileName());
         total += file->Size();
@@ -150,6 +166,25 @@ void ChapterLoader::DownloadAll() {
         chapters->DownloadAll()
             .Subscribe([](const scenario::ChapterManager::Progress&) {})
             .AddTo(*this);
+}
+
+void ChapterLoader::DownloadInUse() {
+    scenario::ScenarioEngine* e = Engine();
+    scenario::ChapterManager* chapters = e ? e->Chapters() : nullptr;
+    if (!chapters) return;
+    std::unordered_set<std::string> drawn;
+    for (const auto& command : e->Script().Commands())
+        if (const auto* graphic = dynamic_cast<const scenario::CommandGraphic*>(command.get()))
+            for (const std::string& picture : graphic->Pictures()) drawn.insert(picture);
+    // The manager picks files by their setting's label; the rows name the files themselves.
+    std::vector<std::string> labels;
+    for (const scenario::FileSetting& f : chapters->Settings().Files())
+        if (drawn.contains(f.fileName)) labels.push_back(f.label);
+    for (const scenario::CharacterSetting& c : chapters->Settings().Characters())
+        if (!c.fileName.empty() && drawn.contains(c.fileName)) labels.push_back(c.label);
+    chapters->DownloadInUse(labels)
+        .Subscribe([](const scenario::ChapterManager::Progress&) {})
+        .AddTo(*this);
 }
 
 void ChapterLoader::OpenLoadWait(std::function<void()> onClosed) {

@@ -27,6 +27,7 @@
 #include "platform/engine/Routine.h"
 
 namespace scenario {
+class AssetFile;
 class DownloadWaitScreen;
 class MainGameScreen;
 class ScenarioEngine;
@@ -38,6 +39,11 @@ class ChapterLoader : public engine::Component {
 public:
     // The dialog's first line when a chapter is refused; the reason follows it.
     static constexpr std::string_view RefusedMessage = "チャプターを読み込めませんでした";
+    // The error line for a file the engine has no use for; its file name follows.
+    static constexpr std::string_view NotSupportedType = "Not Support Type";
+
+    // Pictures (their textures) and the chapters' own sheets and manifests.
+    static bool IsSupportedType(const scenario::AssetFile& file);
 
     scenario::ScenarioEngine* Engine();
 
@@ -65,9 +71,12 @@ protected:
     // story now (false: refused, and the player has been told).
     engine::Routine LoadChapter(int index, std::shared_ptr<bool> joined);
     // The files of the scenario data neither cached nor local, to the log; their total size.
+    // A file of a kind the engine cannot use is an error line and is left out of the total.
     uint64_t LogMissingFiles();
     // Every file of the scenario data, fetched with the download-wait screen's progress.
     void DownloadAll();
+    // Only the files the story uses: the chapters' own and the pictures its rows draw.
+    void DownloadInUse();
     // Closes the title, opens the download-wait screen in its chapter mode and makes
     // `onClosed` the one thing its close does.
     void OpenLoadWait(std::function<void()> onClosed);

@@ -13,7 +13,7 @@ engine::Routine SampleChapter0::LoadChaptersAsync(int chapterIndex) {
     if (!*joined) co_return;
     // The engine rebuilt the graphic layers with the chapter's as it joined.
     LogMissingFiles();
-    DownloadAll();
+    DownloadInUse();
     const std::string label = startLabel[static_cast<size_t>(chapterIndex)];
     OpenLoadWait([self = engine::Handle<SampleChapter0>(this), label] {
         if (SampleChapter0* loader = self.Get())

@@ -89,11 +89,11 @@ void SampleLoadError::OnRetry(const std::function<void()>& retry) {
 
 engine::Routine SampleLoadError::ReleaseWaiting() {
     releasingRuns_ = true;
-    while (!releasing_.empty()) {
-        co_await engine::WaitForNextFrame{};
-        std::function<void()> retry = std::move(releasing_.front());
-        releasing_.pop_front();
-        retry();
-    }
+    co_await engine::WaitForNextFrame{};
+    // Each waiting file has been checking once a frame for the dialog to go: all of them see
+    // it gone in the frame after the press. Taken first, as a retry may fail at once and add.
+    std::deque<std::function<void()>> due = std::move(releasing_);
+    releasing_.clear();
     releasingRuns_ = false;
+    for (const auto& retry : due) retry();
 }

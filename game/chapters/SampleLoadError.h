@@ -7,13 +7,12 @@
 //
 // One dialog for any number of failed files: while it is open, further failures wait, and
 // one press of its button reloads the file it was opened for at once and the waiting ones in
-// the frames after the press, one a frame, even when the first fails again meanwhile and
-// opens the next dialog. The code that asked for a file gets its completion only once the
-// file has loaded.
-// Without a ScenarioUi nobody can be asked, so the file is reloaded by itself; not at once
-// and in every frame, which would hammer a host that is down, but after a wait that starts at
-// one second and doubles with each failure in a row of that file, up to a minute.
-// Not supported: giving up on a file.
+// the frame after the press, even when the first fails again meanwhile and opens the next
+// dialog (a file that keeps failing must not hold the others back for ever). The code that asked
+// for a file gets its completion only once the file has loaded. Without a ScenarioUi nobody can be
+// asked, so the file is reloaded by itself; not at once and in every frame, which would hammer a
+// host that is down, but after a wait that starts at one second and doubles with each failure in a
+// row of that file, up to a minute. Not supported: giving up on a file.
 #include <deque>
 #include <functional>
 
@@ -55,7 +54,7 @@ private:
     void Install();
     void CustomCallbackFileLoadError(scenario::AssetFile& file, std::function<void()> retry);
     void OnRetry(const std::function<void()>& retry);
-    // One waiting file a frame, from the frame after the press.
+    // The waiting files, in the frame after the press.
     engine::Routine ReleaseWaiting();
 
     bool installed_ = false;

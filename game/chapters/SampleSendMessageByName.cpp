@@ -1,5 +1,6 @@
 #include "game/chapters/SampleSendMessageByName.h"
 
+#include <sstream>
 #include <string>
 
 #include "platform/engine/ComponentRegistry.h"
@@ -77,7 +78,9 @@ void SampleSendMessageByName::TestWait(scenario::CommandSendMessageByName& comma
 
 bool SampleSendMessageByName::WaitStep() {
     if (!waitingCommand_) return false;
-    engine::Log::Info(std::to_string(waitLeft_));
+    std::ostringstream left;
+    left << waitLeft_;  // "2", "1.98333": as a person reads seconds
+    engine::Log::Info(left.str());
     waitLeft_ -= engine::Time::DeltaTime();
     if (waitLeft_ > 0.0) return true;
     waitingCommand_->SetWaiting(false);

@@ -8,6 +8,7 @@
 
 #include "engine/TempFolder.h"
 #include "game/GameTypes.h"
+#include "game/chapters/AddChapterLoader.h"
 #include "game/chapters/OpenSystemDialogs.h"
 #include "game/chapters/SampleChapter0.h"
 #include "game/chapters/SampleChapterTitle.h"
@@ -79,13 +80,9 @@ protected:
 
     template <class Loader>
     Loader& AddLoader() {
-        auto& loader = host.GetWorld().CreateObject("Loader").AddComponent<Loader>();
-        loader.engine = engine;
-        loader.mainGame = mainGame;
-        loader.loadWait = wait;
-        loader.chapterUrlList = {"Chapters/A/chapter.json", "Chapters/B/chapter.json"};
-        loader.startLabel = {"AStart", "BStart"};
-        return loader;
+        return test::AddChapterLoader<Loader>(
+            host.GetWorld(), {engine, mainGame, wait},
+            {"Chapters/A/chapter.json", "Chapters/B/chapter.json"}, {"AStart", "BStart"});
     }
     // Presses the chapter's button and plays until the story shows `line` after the wait.
     bool PlayChapter(scenario::ScenarioEngine& e, ChapterLoader& loader, int index,

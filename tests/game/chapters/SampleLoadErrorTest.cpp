@@ -78,7 +78,7 @@ protected:
     int completions = 0;
 };
 
-TEST_F(SampleLoadErrorTest, FailuresShareOneDialogAndOnePressReloadsThemFrameByFrame) {
+TEST_F(SampleLoadErrorTest, FailuresShareOneDialogAndOnePressReloadsTheRestInTheNextFrame) {
     AddUi();
     SampleLoadError& handler = AddHandler();
     std::vector<AssetFile*> files;
@@ -106,8 +106,6 @@ TEST_F(SampleLoadErrorTest, FailuresShareOneDialogAndOnePressReloadsThemFrameByF
     };
     // "r": retried (loading, or failed once more), "w": still waiting.
     EXPECT_EQ(states(), "rww");
-    host.Step();
-    EXPECT_EQ(states(), "rrw");
     host.Step();
     EXPECT_EQ(states(), "rrr");
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,21 @@ TEST(SampleSendMessageByName, TestWaitHoldsTheStoryForItsSeconds) {
             EXPECT_GE(frames, c.seconds * 60);
             EXPECT_LE(frames, c.seconds * 60 + 1);
         }
+        // What is left goes to the log once a check, the first in the frame of the row.
+        std::vector<double> left;
+        for (const auto& line : t.log.Lines()) {
+            size_t used = 0;
+            try {
+                const double seconds = std::stod(line.text, &used);
+                if (used == line.text.size()) left.push_back(seconds);
+            } catch (const std::exception&) {
+            }
+        }
+        ASSERT_FALSE(left.empty());
+        EXPECT_DOUBLE_EQ(left.front(), c.arg3.empty() ? 0.0 : std::stod(c.arg3));
+        EXPECT_GE(left.size(), static_cast<size_t>(std::max(1, c.seconds * 60)));
+        EXPECT_LE(left.size(), static_cast<size_t>(std::max(1, c.seconds * 60 + 1)));
+        for (size_t i = 1; i < left.size(); ++i) EXPECT_LT(left[i], left[i - 1]);
         EXPECT_TRUE(t.log.Errors().empty());
     }
 }
