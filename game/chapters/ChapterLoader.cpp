@@ -149,7 +149,9 @@ uint64_t ChapterLoader::LogMissingFiles() {
     uint64_t total = 0;
     for (scenario::AssetFile* file : chapters->AllAssetFiles()) {
         if (!IsSupportedType(*file)) {
-            engine::Log::Error(std::string(NotSupportedType) + ": " + file->FileName());
+            // The error line is the fixed text the authors' tools look for; the name follows.
+            engine::Log::Error(std::string(NotSupportedType));
+            engine::Log::Info(file->FileName());
             continue;
         }
         if (file->IsLoaded() || files->IsCached(*file) || files->IsLocal(file->Path())) continue;

@@ -148,7 +148,8 @@ TEST(ChapterDownload, EachLoaderFetchesItsSetOfFiles) {
         EXPECT_EQ(t.Requests("Texture/Used.png"), 1);
         EXPECT_EQ(t.Requests("Texture/Spare.png"), c.spareRequests);
         EXPECT_TRUE(t.engine->Files()->IsCached(t.Url("Texture/Used.png")));
-        EXPECT_TRUE(t.log.Contains(std::string(ChapterLoader::NotSupportedType) + ": Theme.mp3"));
+        EXPECT_TRUE(t.log.Contains(std::string(ChapterLoader::NotSupportedType)));
+        EXPECT_TRUE(t.log.Contains("Theme.mp3"));
         // The pictures' sizes are not known before they arrive; the tune's is, but it does not
         // count.
         bool sized = false;
