@@ -42,6 +42,8 @@ struct Mistake {
     std::vector<std::string> lines;
     // The gallery's stills in the start scene, when the case changes them.
     const char* eventPictures = nullptr;
+    // The manifest's asset host, when the case changes it.
+    const char* assetHost = nullptr;
 };
 
 class LintMistakes : public ::testing::Test {
@@ -53,7 +55,8 @@ protected:
 
     // The problems of the fixture with `mistake` written in, with the folder's own paths
     // written back as {root} (the asset root) and {sounds}.
-    static std::vector<std::string> Check(const Mistake& mistake) {
+    static std::vector<std::string> Check(const Mistake& mistake,
+                                          std::vector<std::string>* notes = nullptr) {
         test::TempFolder temp;
         const fs::path data = temp / "data";
         fs::copy(kFixture, data, fs::copy_options::recursive);
@@ -63,7 +66,12 @@ protected:
             ReplaceAll(scene, R"(["EvBeach"])", mistake.eventPictures);
             WriteAll(data / "scenes/Main.json", scene);
         }
-        std::vector<std::string> problems = Lint::CheckFolder(data);
+        if (mistake.assetHost) {
+            std::string manifest = ReadAll(data / "manifest.json");
+            ReplaceAll(manifest, "file:assets", mistake.assetHost);
+            WriteAll(data / "manifest.json", manifest);
+        }
+        std::vector<std::string> problems = Lint::CheckFolder(data, {.notes = notes});
         for (std::string& problem : problems) {
             ReplaceAll(problem, (data / "assets/Android").lexically_normal().string(), "{root}");
             ReplaceAll(problem, (data / "sounds").string(), "{sounds}");
@@ -179,6 +187,16 @@ TEST_F(LintMistakes, EachGivesItsLineAtItsRowAndColumn) {
         SCOPED_TRACE(mistake.what);
         EXPECT_EQ(Check(mistake), mistake.lines);
     }
+}
+
+TEST_F(LintMistakes, PicturesOnARemoteHostAreLeftUncheckedWithOneNote) {
+    Mistake remote{"", "Bg,BgGone,,,,,,,,\nBg,BgGone,,,,,,,,\n", {}};
+    remote.assetHost = "https://assets.example.jp/novel";
+    std::vector<std::string> notes;
+    EXPECT_EQ(Check(remote, &notes), std::vector<std::string>{});
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "the asset host https://assets.example.jp/novel has no listing of its "
+                         "files: the pictures the rows name were not checked"}));
 }
 
 TEST(LintSummary, CountsProblemsAndTheFilesTheyName) {
