@@ -188,12 +188,17 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder,
     }
     std::vector<std::string> found = CheckEngine(engine);
     // What a command logged while its row was built and kept to itself (a game command that
-    // keeps its row with a bad cell): the boot errors and the commands' own findings say the
-    // rest already.
+    // keeps its row with a bad cell), for rows nothing else has named: one line a fault.
     {
-        const std::set<std::string> known(found.begin(), found.end());
-        for (std::string& line : bootLog)
-            if (!known.count(line)) found.push_back(std::move(line));
+        std::set<std::pair<std::string_view, int>> named;
+        for (const std::string& problem : found) named.insert(PlaceOf(problem));
+        std::vector<std::string> logged;
+        for (std::string& line : bootLog) {
+            const auto place = PlaceOf(line);
+            if (!place.first.empty() && !named.count(place)) logged.push_back(std::move(line));
+        }
+        found.insert(found.end(), std::make_move_iterator(logged.begin()),
+                     std::make_move_iterator(logged.end()));
     }
     LintAssetChecks::Check({.dataFolder = folder,
                             .manifest = manifest,

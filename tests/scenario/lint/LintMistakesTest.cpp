@@ -141,11 +141,13 @@ TEST_F(LintMistakes, EachGivesItsLineAtItsRowAndColumn) {
           "sheets/story.csv:4: Arg1: '!' needs a boolean, not integer",
           "sheets/story.csv:4: Arg1: '==' cannot compare string and integer",
           "sheets/story.csv:7: parameter 'flag1' is not an integer"}},
-        {"a game command's label cell that is no label",
+        {"game commands' label cells that are no label",
          "*Start,,,,,,,,,\n"
          "CheckStamina,1,,*give up,,,,,,\n"
-         ",,,,,,,つかれた。,,\n",
-         {"sheets/story.csv:3: Arg3: '*give up' is not a label"}},
+         ",,,,,,,つかれた。,,\n"
+         "ShowRewardVideo,Gacha,*good end,*Start,,,,,,\n",
+         {"sheets/story.csv:3: Arg3: '*give up' is not a label",
+          "sheets/story.csv:5: Arg2: '*good end' is not a label"}},
         {"a speaker's name wider than the name box",
          ",Principal,,,,,,ようこそ。,,\n"
          ",Akari,Normal,,,,,うん。,,\n",
