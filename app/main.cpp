@@ -21,6 +21,8 @@
 #include "app/headless/DriverRunner.h"
 #include "app/headless/DriverScript.h"
 #include "app/headless/RunSaveFolder.h"
+#include "app/render/FontTextMeasure.h"
+#include "app/render/SurfaceRenderer.h"
 #include "app/serve/LocalAssetHost.h"
 #include "app/serve/ServedRequestLog.h"
 #include "platform/scenario/lint/Lint.h"
@@ -36,11 +38,13 @@ constexpr const char* kUsage =
     "                  [--quit-after N] [--screenshot FILE] [--ads MODE]\n"
     "                  [--asset-ca FILE] [--serve] [--watch]\n"
     "       novel run  [--data DIR] [--save-dir DIR] [--asset-host URL] [--asset-ca FILE]\n"
-    "                  --script FILE [--transcript FILE] [--seed S] [--serve [--rate BYTES]]\n"
+    "                  --script FILE [--transcript FILE] [--seed S] [--allow-errors]\n"
+    "                  [--serve [--rate BYTES]]\n"
     "       novel run  [--data DIR] [--save-dir DIR] --random-walk N [--seed S]\n"
     "       novel lint [--data DIR]\n"
     "       novel serve [--data DIR] [--port N] [--save-dir DIR] [--rate BYTES]\n"
-    "       novel COMMAND --help\n";
+    "       novel COMMAND --help\n"
+    "       novel --version\n";
 
 constexpr const char* kDataHelp =
     "  --data DIR        the data folder (manifest.json, sheets, templates, scenes); default:\n"
@@ -79,12 +83,15 @@ constexpr const char* kRunHelp =
     "novel run: the game headless on the virtual clock (60 frames per second; the wall clock\n"
     "moves with the frames), driven by a script (docs/driver-scripts.md). The transcript, each\n"
     "line stamped with the virtual wall time, goes to standard output.\n"
-    "Exit status: 0 when every step held, 1 at the first that failed, 2 for a script error\n"
+    "Exit status: 0 when every step held, 1 at the first that failed (or before the first\n"
+    "step when the boot logged an error, unless --allow-errors), 2 for a script error\n"
     "(script:line: message) or a data folder that cannot be played, 3 when a save did not\n"
     "reach the save folder (full or read-only disk) or another copy of the game holds it.\n"
     "\n"
     "  --script FILE      the driver script\n"
     "  --transcript FILE  also write the transcript to FILE\n"
+    "  --allow-errors     run the script even when the boot logged errors (the data folder's\n"
+    "                     sheets, templates, scene)\n"
     "  --save-dir DIR     where the saves live; default: a fresh temporary folder, removed at\n"
     "                     the end (or by the next run, when this one is killed), so a script\n"
     "                     always starts from a new install\n"
@@ -113,9 +120,12 @@ constexpr const char* kServeHelp =
     "  --rate BYTES      at most BYTES per second for each response (default: no limit)\n";
 
 constexpr const char* kLintHelp =
-    "novel lint: checks every sheet, label, command and parameter name of the data folder;\n"
-    "prints file:line: message lines and a closing line with their count, exit status 1 if\n"
-    "there are any.\n";
+    "novel lint: checks the data folder: every sheet, label, command and parameter name, the\n"
+    "pictures and sounds the rows name, the types of the values given to parameters, texts\n"
+    "too long for their window or choice button, and loops that never wait. Prints the folder\n"
+    "checked, then one sheet:line: message line a problem, then \"N problems in M sheets\" or\n"
+    "\"no problems\". Exit status 1 if there are problems, 2 when there is no data folder.\n"
+    "Without --data: the working folder when it holds a manifest.json, else the bundled demo.\n";
 
 fs::path ExecutableFolder() {
     std::error_code ec;
@@ -155,6 +165,9 @@ struct Arguments {
     std::string command;
     app::GameOptions game;
     bool dataGiven = false;
+    // How the data folder was chosen when --data was not given (lint says it).
+    std::string dataChosen;
+    bool allowErrors = false;
     bool saveGiven = false;
     fs::path script;
     fs::path transcript;
@@ -254,6 +267,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
             if (!n || *n > 1000000000) return fail("--random-walk needs a number of steps");
             a.randomWalk = static_cast<int>(*n);
+        } else if (wants(run) && option == "--allow-errors") {
+            a.allowErrors = true;
         } else if (wants(run || play) && option == "--seed") {
             std::optional<uint64_t> n = (v = value()) ? ReadSeed(v) : std::nullopt;
             if (!n) return fail("--seed needs a whole number");
@@ -283,7 +298,16 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             return fail("unknown option '" + option + "'");
         }
     }
-    if (!a.dataGiven) a.game.dataFolder = BundledDataFolder();
+    if (!a.dataGiven) {
+        if (a.command == "lint" && HasManifest(".")) {
+            a.game.dataFolder = ".";
+            a.dataChosen = "the working folder";
+        } else {
+            a.game.dataFolder = BundledDataFolder();
+            a.dataChosen =
+                a.game.dataFolder == "data" ? "the working folder's data/" : "the bundled demo";
+        }
+    }
     return a;
 }
 
@@ -313,6 +337,7 @@ app::DriverOptions RunOptions(const Arguments& a, std::optional<app::RunSaveFold
         options.game.saveFolder = temporary->Path();
     }
     options.transcriptFile = a.transcript;
+    options.failOnBootErrors = a.command == "run" && !a.allowErrors;
     return options;
 }
 
@@ -445,10 +470,36 @@ int Play(Arguments a) {
     return app::RunHeadlessPlay(options);
 }
 
+int Lint(const Arguments& a) {
+    app::GameSession::RegisterAllTypes();  // the game's own types too, once it has them
+    const std::string folder = a.game.dataFolder.string();
+    if (a.dataChosen.empty())
+        std::printf("novel lint: checking %s\n", folder.c_str());
+    else
+        std::printf("novel lint: checking %s (%s; --data DIR checks another)\n", folder.c_str(),
+                    a.dataChosen.c_str());
+    std::vector<std::string> notes;
+    // Texts are measured as a session draws them (its page splits and choice buttons).
+    app::FontTextMeasure measure(app::SurfaceRenderer::DefaultFontPath());
+    measure.SetScale(app::FontTextMeasure::ScaleFor(app::GameSession::kDrawnSize.x,
+                                                    app::GameSession::kDrawnSize.y));
+    std::vector<std::string> problems =
+        scenario::Lint::CheckFolder(a.game.dataFolder, {.notes = &notes, .measure = &measure});
+    for (const std::string& note : notes) std::printf("note: %s\n", note.c_str());
+    for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
+    std::printf("%s\n", scenario::Lint::Summary(problems).c_str());
+    return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("novel %s\n", NOVEL_VERSION);
+        return 0;
+    }
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        if (argc >= 2) std::printf("novel %s\n", NOVEL_VERSION);
         std::fputs(kUsage, argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
@@ -469,18 +520,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!CheckDataFolder(*a)) return 2;
-    if (command == "lint") {
-        app::GameSession::RegisterAllTypes();  // the game's own types too, once it has them
-        std::vector<std::string> problems = scenario::Lint::CheckFolder(a->game.dataFolder);
-        for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
-        const std::string folder = a->game.dataFolder.string();
-        if (problems.empty())
-            std::printf("novel lint: %s: no problems\n", folder.c_str());
-        else
-            std::printf("novel lint: %s: %zu problem%s\n", folder.c_str(), problems.size(),
-                        problems.size() == 1 ? "" : "s");
-        return problems.empty() ? 0 : 1;
-    }
+    if (command == "lint") return Lint(*a);
     if (command == "play") return Play(*a);
     if (command == "serve") return Serve(*a);
     if (a->randomWalk) {

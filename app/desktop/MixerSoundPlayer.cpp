@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/scenario/stage/SoundFiles.h"
 
 namespace app {
 
@@ -30,11 +31,6 @@ Mix_Chunk* LoadChunk(const std::filesystem::path& file) {
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
     SDL_RWclose(rw);
     return chunk;
-}
-
-bool IsRegularFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec);
 }
 
 }  // namespace
@@ -99,23 +95,7 @@ void MixerSoundPlayer::PauseAll(bool paused) {
 
 std::filesystem::path MixerSoundPlayer::FindFile(const std::filesystem::path& soundFolder,
                                                  const std::string& name) {
-    if (name.empty()) return {};
-    std::filesystem::path relative(name);
-    if (relative.has_root_path()) return {};
-    for (const auto& part : relative.lexically_normal())
-        if (part == "..") return {};
-    std::string extension = relative.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".ogg" || extension == ".wav") {
-        std::filesystem::path file = soundFolder / relative;
-        return IsRegularFile(file) ? file : std::filesystem::path();
-    }
-    for (const char* ext : {".ogg", ".wav"}) {
-        std::filesystem::path file = soundFolder / (name + ext);
-        if (IsRegularFile(file)) return file;
-    }
-    return {};
+    return scenario::SoundFiles::Find(soundFolder, name);
 }
 
 scenario::SoundPlayer::Id MixerSoundPlayer::Play(const scenario::SoundRequest& request) {

@@ -169,6 +169,14 @@ void DriverRunner::SeedRun(std::optional<uint64_t> fallback) {
 
 bool DriverRunner::Boot(engine::DateTime now, std::string* error) {
     SeedRun(std::nullopt);
+    // Not quiet: the lines still reach standard error and the transcript as they come.
+    engine::LogCapture bootLog(false);
+    const bool first = !booted_;
+    booted_ = true;
+    if (first)
+        bootLog.OnLine([this](const engine::LogLine& line) {
+            if (line.level == engine::LogLevel::Error) bootErrors_.push_back(line.text);
+        });
     host_ = std::make_unique<engine::VirtualHost>(now, kFps);
     installs_ = std::make_unique<ServiceInstalls>(*this, host_->GetWorld());
     if (!splash_) HinoiroLogo::MarkPlayed(host_->GetWorld());
@@ -240,6 +248,15 @@ int DriverRunner::Run(const DriverScript& script) {
                    " is in use by another copy of the game; not run";
         Teardown(false);
         return 3;
+    }
+    if (options_.failOnBootErrors && !bootErrors_.empty()) {
+        const size_t n = bootErrors_.size();
+        failure_ = "the boot logged " + std::to_string(n) + " error" + (n == 1 ? "" : "s") +
+                   " (first: " + bootErrors_.front() +
+                   "); not run (novel lint names them all; --allow-errors runs anyway)";
+        transcript_->Write("FAILED " + failure_);
+        Teardown(true);
+        return 1;
     }
     failedSaves_ = 0;
     for (const DriverStep& step : script.Steps()) {

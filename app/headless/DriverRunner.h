@@ -69,6 +69,10 @@ struct DriverOptions {
     // its request lines, written to the transcript as "served: ..." after each frame.
     LocalAssetHost* served = nullptr;
     ServedRequestLog* servedLog = nullptr;
+    // Run stops with status 1 before the first step when the first boot logged an error (a
+    // sheet, template or scene of the data folder): an author's run must not pass on data
+    // that a player would see broken.
+    bool failOnBootErrors = false;
 };
 
 struct RandomWalkReport {
@@ -95,6 +99,8 @@ public:
     // logged, or 2 when the session cannot start.
     int RandomWalk(int steps, uint64_t seed, RandomWalkReport* report = nullptr);
 
+    // The error lines the first boot logged (the data folder's, the start scene's).
+    const std::vector<std::string>& BootErrors() const { return bootErrors_; }
     // The message of the step that failed (status 1 or 2); empty after success.
     const std::string& Failure() const { return failure_; }
     const Transcript& GetTranscript() const { return *transcript_; }
@@ -126,6 +132,8 @@ private:
     void SeedRun(std::optional<uint64_t> fallback);
 
     DriverOptions options_;
+    std::vector<std::string> bootErrors_;
+    bool booted_ = false;
     // Whether the run's boots play the splash logo: only for a script that checks it, so
     // that the first seconds of every other script see the title.
     bool splash_ = false;

@@ -22,12 +22,17 @@ CustomCommandCheckStamina::CustomCommandCheckStamina(const scenario::CommandRow&
     try {
         _jumpLabel = row.ParseLabelOptional("Arg3");
     } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
+        _jumpLabelError = e.what();
+        engine::Log::Error(_jumpLabelError);
     }
 }
 
 void CustomCommandCheckStamina::Lint(const scenario::LintContext& context,
                                      std::vector<std::string>& problems) const {
+    if (!_jumpLabelError.empty()) {
+        problems.push_back(_jumpLabelError);
+        return;
+    }
     if (_jumpLabel.empty()) {
         problems.push_back(ToErrorString(
             "CheckStamina: no label in Arg3 (where the player gives up when stamina is short)"));

@@ -42,6 +42,8 @@ private:
 
     int _useStamina = 0;
     std::string _jumpLabel;
+    // Why Arg3 gave no label ("file:line: Arg3: ..."), for lint; empty when it parsed.
+    std::string _jumpLabelError;
 };
 
 }  // namespace ADV

@@ -10,11 +10,13 @@ namespace ADV {
 
 namespace {
 
-std::string LabelOrLogged(const scenario::CommandRow& row, std::string_view column) {
+std::string LabelOrLogged(const scenario::CommandRow& row, std::string_view column,
+                          std::string& error) {
     try {
         return row.ParseLabel(column);
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
+        if (!row.IsEmpty(column)) error = e.what();
         return {};
     }
 }
@@ -24,16 +26,20 @@ std::string LabelOrLogged(const scenario::CommandRow& row, std::string_view colu
 CustomCommandShowRewardVideo::CustomCommandShowRewardVideo(const scenario::CommandRow& row)
     : ScenarioCommand(row),
       _tag(row.Arg(1).empty() ? std::string("Default") : std::string(row.Arg(1))),
-      _yesJumpLabel(LabelOrLogged(row, "Arg2")),
-      _noJumpLabel(LabelOrLogged(row, "Arg3")) {}
+      _yesJumpLabel(LabelOrLogged(row, "Arg2", yesLabelError_)),
+      _noJumpLabel(LabelOrLogged(row, "Arg3", noLabelError_)) {}
 
 void CustomCommandShowRewardVideo::Lint(const scenario::LintContext& /*context*/,
                                         std::vector<std::string>& problems) const {
     // Labels that are there but unknown are the parser's (jump labels); these it skips.
-    if (_yesJumpLabel.empty())
+    if (!yesLabelError_.empty())
+        problems.push_back(yesLabelError_);
+    else if (_yesJumpLabel.empty())
         problems.push_back(ToErrorString(
             "ShowRewardVideo: no label in Arg2 (where the story goes after the reward)"));
-    if (_noJumpLabel.empty())
+    if (!noLabelError_.empty())
+        problems.push_back(noLabelError_);
+    else if (_noJumpLabel.empty())
         problems.push_back(ToErrorString(
             "ShowRewardVideo: no label in Arg3 (where the story goes when the video fails)"));
 }

@@ -27,6 +27,10 @@ public:
 
 private:
     std::string _tag;
+    // Why a label cell that is not empty gave no label ("file:line: Arg2: ..."), for lint;
+    // before the labels, which are read into them.
+    std::string yesLabelError_;
+    std::string noLabelError_;
     std::string _yesJumpLabel;
     std::string _noJumpLabel;
 };

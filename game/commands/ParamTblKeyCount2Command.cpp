@@ -1,6 +1,8 @@
 #include "game/commands/ParamTblKeyCount2Command.h"
 
+#include <charconv>
 #include <cstdint>
+#include <optional>
 
 #include "platform/engine/Log.h"
 #include "platform/scenario/params/ParamTable.h"
@@ -24,6 +26,35 @@ std::string ParamTblKeyCount2Command::ColumnProblem(const scenario::ParamTable& 
     for (const auto& [key, row] : table.Rows())
         if (!row.Contains(valueName)) return valueName + " is not parameter name";
     return {};
+}
+
+std::string ParamTblKeyCount2Command::CountValueProblem(const scenario::ParamTable& table) const {
+    using scenario::ParamType;
+    using scenario::ParamValue;
+    if (table.Rows().empty()) return {};
+    const auto& [key, firstRow] = table.Rows().front();
+    const ParamValue* cell = firstRow.Find(valueName);
+    if (!cell || cell->Type() == ParamType::String) return {};
+    // The value Arg4 would be if it were a cell's text; the cells compare by that text.
+    std::optional<ParamValue> read;
+    const char* first = countValue.data();
+    const char* last = first + countValue.size();
+    if (cell->Type() == ParamType::Bool) {
+        if (countValue == "true" || countValue == "false") read = ParamValue(countValue == "true");
+    } else if (cell->Type() == ParamType::Int) {
+        int32_t number = 0;
+        if (auto [end, ec] = std::from_chars(first, last, number); ec == std::errc() && end == last)
+            read = ParamValue(number);
+    } else {
+        float number = 0;
+        if (auto [end, ec] = std::from_chars(first, last, number); ec == std::errc() && end == last)
+            read = ParamValue(number);
+    }
+    if (read && read->ToString() == countValue) return {};
+    return "Arg4: the " + std::string(scenario::ParamTypeName(cell->Type())) + " cells of " +
+           valueName + " never read '" + countValue + "'" +
+           (read ? " (they read '" + read->ToString() + "')" : std::string()) +
+           ": the count is always 0";
 }
 
 void ParamTblKeyCount2Command::DoCommand(scenario::ScenarioEngine& engine) {
@@ -57,6 +88,8 @@ void ParamTblKeyCount2Command::Lint(const scenario::LintContext& context,
     }
     if (std::string problem = ColumnProblem(*table); !problem.empty())
         problems.push_back(ToErrorString(problem));
+    else if (std::string value = CountValueProblem(*table); !value.empty())
+        problems.push_back(ToErrorString(value));
 }
 
 }  // namespace ADV

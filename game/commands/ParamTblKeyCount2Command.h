@@ -10,7 +10,8 @@
 // ("1" matches the integer 1, "true" the boolean true), exactly and case-sensitively.
 // An unknown table, or a row without the column, writes nothing: a count over part of the
 // table would be a wrong number that looks right. Lint reports the same faults by sheet and
-// row; the story reports them bare, as the command has no place to name while it runs.
+// row, and an Arg4 that no cell of the column's type reads as ("False", "01"), which always
+// counts 0; the story reports them bare, as the command has no place to name while it runs.
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ private:
     std::string TableKey() const;
     // The first fault of counting over `table`, empty when the count can be written.
     std::string ColumnProblem(const scenario::ParamTable& table) const;
+    // Why Arg4 can never be the text of the column's cells (a boolean column counted with
+    // "False"), empty when it can.
+    std::string CountValueProblem(const scenario::ParamTable& table) const;
 };
 
 }  // namespace ADV

@@ -31,6 +31,8 @@ public:
                       std::vector<size_t>& next) const override;
 
     Kind GetKind() const { return kind_; }
+    // Null for Else and EndIf.
+    const Expression* Condition() const { return condition_ ? &*condition_ : nullptr; }
 
     // Linking (the parser), on the If: `branch` is the ElseIf, Else or EndIf at `index`.
     void AddBranch(CommandIf* branch, size_t index);

@@ -14,6 +14,7 @@ public:
     void DoCommand(ScenarioEngine& engine) override;
     void Lint(const LintContext& context, std::vector<std::string>& problems) const override;
     bool WritesParam(std::string_view name) const override { return assignments_.Writes(name); }
+    const Expression& Assignments() const { return assignments_; }
 
 private:
     Expression assignments_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -11,7 +13,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/TextMeasure.h"
 #include "platform/engine/VirtualHost.h"
+#include "platform/engine/WorldContext.h"
+#include "platform/scenario/lint/LintAssetChecks.h"
+#include "platform/scenario/lint/LintOverflowChecks.h"
+#include "platform/scenario/lint/LintTypeChecks.h"
 #include "platform/scenario/params/ParamSheetLoader.h"
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioData.h"
@@ -132,6 +139,7 @@ std::vector<std::string> Lint::CheckEngine(const ScenarioEngine& engine) {
     LintContext context{engine.Params(), engine.Settings(), &engine.Script()};
     for (const auto& command : engine.Script().Commands()) command->Lint(context, problems);
     FindLoopsWithoutAWait(engine.Script(), problems);
+    LintTypeChecks::Check(engine.Script(), engine.Params(), problems);
     // Found in passes (build, labels, names); read best in sheet order.
     std::stable_sort(
         problems.begin(), problems.end(),
@@ -139,7 +147,8 @@ std::vector<std::string> Lint::CheckEngine(const ScenarioEngine& engine) {
     return problems;
 }
 
-std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder) {
+std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder,
+                                           const LintFolderOptions& options) {
     ScenarioData data = ScenarioData::Load(folder);
     std::vector<std::string> problems = data.Errors();
 
@@ -151,6 +160,8 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder) 
 
     engine::VirtualHost host;
     engine::World& world = host.GetWorld();
+    std::optional<engine::Installed<engine::TextMeasure>> measure;
+    if (options.measure) measure.emplace(world, *options.measure);
     const Manifest* manifest = data.GetManifest();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     engine::RegisterEngineComponents(registry);
@@ -169,17 +180,55 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder) 
     }
 
     auto& engine = world.CreateObject("ScenarioEngine(Lint)").AddComponent<ScenarioEngine>();
+    std::vector<std::string> bootLog;
     {
         engine::LogCapture capture;  // the boot logs what CheckEngine returns
         engine.Boot(data.ScenarioSheets(), params.Take(), data.Settings());
+        bootLog = capture.Errors();
     }
     std::vector<std::string> found = CheckEngine(engine);
+    // What a command logged while its row was built and kept to itself (a game command that
+    // keeps its row with a bad cell), for rows nothing else has named: one line a fault.
+    {
+        std::set<std::pair<std::string_view, int>> named;
+        for (const std::string& problem : found) named.insert(PlaceOf(problem));
+        std::vector<std::string> logged;
+        for (std::string& line : bootLog) {
+            const auto place = PlaceOf(line);
+            if (!place.first.empty() && !named.count(place)) logged.push_back(std::move(line));
+        }
+        found.insert(found.end(), std::make_move_iterator(logged.begin()),
+                     std::make_move_iterator(logged.end()));
+    }
+    LintAssetChecks::Check({.dataFolder = folder,
+                            .manifest = manifest,
+                            .script = &engine.Script(),
+                            .settings = &engine.Settings(),
+                            .world = &world},
+                           found, options.notes);
+    LintOverflowChecks::Check(engine.Script(), engine.Settings(), world, found);
+    std::stable_sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
+        return PlaceOf(a) < PlaceOf(b);
+    });
     problems.insert(problems.end(), found.begin(), found.end());
     if (manifest && !manifest->startLabel.empty() &&
         !engine.Script().HasLabel(manifest->startLabel))
         problems.push_back(std::string(Manifest::kFileName) + ": startLabel: unknown label '" +
                            manifest->startLabel + "'");
     return problems;
+}
+
+std::string Lint::Summary(const std::vector<std::string>& problems) {
+    if (problems.empty()) return "no problems";
+    std::set<std::string_view> files;
+    for (const std::string& problem : problems) {
+        auto [file, line] = PlaceOf(problem);
+        if (file.empty()) file = std::string_view(problem).substr(0, problem.find(':'));
+        files.insert(file);
+    }
+    const size_t n = problems.size(), m = files.size();
+    return std::to_string(n) + (n == 1 ? " problem in " : " problems in ") + std::to_string(m) +
+           (m == 1 ? " sheet" : " sheets");
 }
 
 }  // namespace scenario

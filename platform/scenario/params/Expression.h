@@ -49,6 +49,11 @@ public:
     // Assignment lists; false with `error` set at the first one that fails.
     bool Execute(ScenarioParams& params, std::string& error) const;
 
+    // What evaluation would refuse for the declared types of the names, found without values
+    // (`novel lint`): "'Courage' is Int, the value is Bool", "'<' cannot compare Bool and
+    // Int", a condition that is not boolean. Names the store does not know are left alone.
+    void CheckTypes(const ScenarioParams& params, std::vector<std::string>& problems) const;
+
     // Every parameter name and cell address read or written, in order of first appearance.
     const std::vector<std::string>& ReferencedNames() const { return names_; }
     // Whether an assignment list assigns `name`.
@@ -95,6 +100,11 @@ private:
     struct Val;
 
     bool Eval(int32_t node, const ScenarioParams& params, Val& out, std::string& error) const;
+    // The type a node gives for the declared types; nullopt when unknown or refused.
+    std::optional<ParamType> TypeOfNode(int32_t node, const ScenarioParams& params,
+                                        std::vector<std::string>& problems) const;
+    static std::optional<ParamType> BinaryType(Op op, std::string_view spelling, ParamType l,
+                                               ParamType r, std::vector<std::string>& problems);
     static bool Apply(Op op, std::string_view spelling, Val& lhs, const Val& rhs,
                       std::string& error);
 

@@ -120,7 +120,10 @@ TEST(SetParamTblCount2, LintNamesTheSheetAndRowOfEachFault) {
     CountGame game({{"SetParamTblCount2", "Count", "LooseTbl{}", "Kind", "A"},
                     {"SetParamTblCount2", "Count", "NoTbl", "Kind", "A"},
                     {"SetParamTblCount2", "Title", "KindTbl{}", "Kind", "A"},
-                    {"SetParamTblCount2", "Count", "KindTbl{}", "Kind", "A"}});
+                    {"SetParamTblCount2", "Count", "KindTbl{}", "Kind", "A"},
+                    {"SetParamTblCount2", "Count", "LevelTbl{}", "Level", "one"},
+                    {"SetParamTblCount2", "Count", "LevelTbl{}", "Level", "01"},
+                    {"SetParamTblCount2", "Count", "LevelTbl{}", "Level", "2"}});
     const scenario::LintContext context{game.engine->Params(), scenario::SettingSheets()};
     std::vector<std::string> problems;
     for (const auto& command : game.engine->Script().Commands()) command->Lint(context, problems);
@@ -128,6 +131,9 @@ TEST(SetParamTblCount2, LintNamesTheSheetAndRowOfEachFault) {
         "story.csv:3: Kind is not parameter name",
         "story.csv:4: NoTbl is not ParamTbl name",
         "story.csv:5: Title is not parameter name",
+        "story.csv:7: Arg4: the integer cells of Level never read 'one': the count is always 0",
+        "story.csv:8: Arg4: the integer cells of Level never read '01' (they read '1'): the "
+        "count is always 0",
     };
     ASSERT_EQ(problems.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
