@@ -176,7 +176,8 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder) 
     std::vector<std::string> found = CheckEngine(engine);
     problems.insert(problems.end(), found.begin(), found.end());
     if (manifest && !manifest->startLabel.empty() &&
-        !engine.Script().HasLabel(manifest->startLabel))
+        !engine.Script().HasLabel(manifest->startLabel) &&
+        !engine.Script().IsUnreadLabel(manifest->startLabel))
         problems.push_back(std::string(Manifest::kFileName) + ": startLabel: unknown label '" +
                            manifest->startLabel + "'");
     return problems;
