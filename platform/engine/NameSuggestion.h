@@ -5,8 +5,9 @@
 // is as close as an English one a letter off. ASCII letter case is ignored for the distance,
 // so "jump" finds "Jump".
 //
-//   engine::NameSuggestion::Hint("Comand", {"Command", "Jump"});  // "; did you mean 'Command'?"
-//   engine::NameSuggestion::Closest("べるの", {"べるな"});          // "べるな"
+//   const std::vector<std::string_view> names = {"Command", "Jump", "べるな"};
+//   engine::NameSuggestion::Hint("Comand", names);    // "; did you mean 'Command'?"
+//   engine::NameSuggestion::Closest("べるの", names);  // "べるな"
 //
 // How far a name may be from a suggestion grows with its length: one step for names of up to
 // four code points, two up to eight, three beyond (a one-letter name only matches by case).
