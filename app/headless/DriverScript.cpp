@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/NameSuggestion.h"
+
 namespace app {
 
 bool DriverScript::SplitWords(std::string_view line, std::vector<std::string>& words,
@@ -68,7 +70,15 @@ std::optional<DriverScript> DriverScript::Parse(std::string_view text, std::stri
         const DriverStepDefinition* definition = DriverStepRegistry::BuiltIn().Find(words[0]);
         const bool builtIn = definition != nullptr;
         if (!definition && extra) definition = extra->Find(words[0]);
-        if (!definition) return fail("unknown step '" + words[0] + "'");
+        if (!definition) {
+            std::vector<std::string_view> names = DriverStepRegistry::BuiltIn().Names();
+            if (extra) {
+                const std::vector<std::string_view> more = extra->Names();
+                names.insert(names.end(), more.begin(), more.end());
+            }
+            return fail("unknown step '" + words[0] + "'" +
+                        engine::NameSuggestion::Hint(words[0], names));
+        }
         DriverStep step;
         step.kind = builtIn ? definition->kind : StepKind::Extension;
         step.extension = builtIn ? nullptr : definition;

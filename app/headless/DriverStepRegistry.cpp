@@ -3,8 +3,8 @@
 #include "app/headless/ExpectSteps.h"
 #include "app/headless/InputSteps.h"
 #include "app/headless/OutputSteps.h"
-#include "app/headless/ReaderSteps.h"
 #include "app/headless/PointerSteps.h"
+#include "app/headless/ReaderSteps.h"
 #include "app/headless/ScreenSteps.h"
 #include "app/headless/StorySteps.h"
 #include "app/headless/TimeSteps.h"
@@ -37,6 +37,13 @@ void DriverStepRegistry::Add(DriverStepDefinition definition) {
 const DriverStepDefinition* DriverStepRegistry::Find(const std::string& name) const {
     auto it = steps_.find(name);
     return it == steps_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string_view> DriverStepRegistry::Names() const {
+    std::vector<std::string_view> names;
+    names.reserve(steps_.size());
+    for (const auto& [name, definition] : steps_) names.push_back(name);
+    return names;
 }
 
 void RegisterBuiltInDriverSteps(DriverStepRegistry& registry) {

@@ -27,6 +27,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -130,6 +131,7 @@ public:
 
     void Add(DriverStepDefinition definition);
     const DriverStepDefinition* Find(const std::string& name) const;
+    std::vector<std::string_view> Names() const;
 
 private:
     std::map<std::string, DriverStepDefinition, std::less<>> steps_;

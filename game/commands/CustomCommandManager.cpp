@@ -142,6 +142,10 @@ void CustomCommandManager::OnBootInit() {
                 manager->CreateCustomCommand(id, row, dataManager, command);
         });
     scenario::CommandParser::ReserveCommandNames(*this, NotBuiltCommandNames());
+    std::vector<std::string> built;
+    for (int kind = 0; kind < CommandCount; ++kind)
+        if (IsBuilt(kind)) built.emplace_back(kCommands[kind].registration.name);
+    scenario::CommandParser::AnnounceCommandNames(*this, std::move(built));
 }
 
 scenario::ScenarioUi* CustomCommandManager::SystemUi() {

@@ -24,6 +24,8 @@ void ParamTblCountCommandManager::OnBootInit() {
            std::unique_ptr<scenario::ScenarioCommand>& command) {
             CreateCustomCommand(id, row, command);
         });
+    scenario::CommandParser::AnnounceCommandNames(
+        *this, {std::string(kSetParamTblCount.name), std::string(kSetParamTblCount2.name)});
 }
 
 void ParamTblCountCommandManager::CreateCustomCommand(

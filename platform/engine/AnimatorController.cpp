@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -255,11 +256,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::Create(AnimatorCon
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::string_view text,
                                                                        std::string_view source) {
-    json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        Log::Error(std::string(source) + ": not valid JSON");
+    std::string syntaxError;
+    std::optional<json> parsed = JsonText::Parse(text, source, syntaxError);
+    if (!parsed) {
+        Log::Error(syntaxError);
         return nullptr;
     }
+    const json& root = *parsed;
     AnimatorControllerDesc desc;
     try {
         desc = ParseDesc(root, source);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NodeTree.h"
 #include "platform/engine/ResourcePath.h"
@@ -38,16 +39,13 @@ Scene* SceneLoader::Load(World& world, std::string_view path, LoadSceneMode mode
 
 Scene* SceneLoader::LoadText(World& world, std::string_view json, std::string_view source,
                              LoadSceneMode mode, const ComponentRegistry& registry) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        size_t at = what.find("] ");
-        Log::Error(std::string(source) + ": " +
-                   (at == std::string::npos ? what : what.substr(at + 2)));
+    std::string syntaxError;
+    std::optional<nlohmann::json> parsed = JsonText::Parse(json, source, syntaxError);
+    if (!parsed) {
+        Log::Error(syntaxError);
         return nullptr;
     }
+    const nlohmann::json& doc = *parsed;
     auto fail = [&](const std::string& fault) -> Scene* {
         Log::Error(std::string(source) + ": " + fault);
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
@@ -12,18 +13,10 @@ namespace engine {
 std::shared_ptr<const Template> Template::Parse(std::string_view json, std::string_view source,
                                                 const ComponentRegistry& registry,
                                                 std::string& error) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
-        // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-        std::string what = e.what();
-        size_t at = what.find("] ");
-        error = std::string(source) + ": " + (at == std::string::npos ? what : what.substr(at + 2));
-        return nullptr;
-    }
+    std::optional<nlohmann::json> doc = JsonText::Parse(json, source, error);
+    if (!doc) return nullptr;
     std::unique_ptr<NodeTree> tree =
-        NodeTree::Parse(doc, NodeTree::Kind::Template, registry, source, error);
+        NodeTree::Parse(*doc, NodeTree::Kind::Template, registry, source, error);
     if (!tree) return nullptr;
     return std::make_shared<const Template>(Key{}, std::move(tree));
 }

@@ -328,7 +328,7 @@ TEST_P(AnimatorControllerRefused, WithOneErrorLine) {
     EXPECT_EQ(AnimatorController::FromJson(c.json, "Animators/Bad.json"), nullptr);
     ASSERT_EQ(log.ErrorCount(), 1u);
     const std::string line = log.Errors()[0];
-    EXPECT_EQ(line.rfind("Animators/Bad.json: ", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("Animators/Bad.json:", 0), 0u) << line;
     EXPECT_NE(line.find(c.fault), std::string::npos) << line;
 }
 
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownProperty",
             R"({"layers": [{"states": [{"name": "A", "tracks": [{"property": "rotation", "keys": [[0, 1]]}]}]}]})",
             "property 'rotation'"},
-        BadController{"NotJson", R"({"layers": [)", "not valid JSON"}),
+        BadController{"NotJson", R"({"layers": [)", ":1:13: syntax error while parsing value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(Scenes, ABadSceneLoadsNothingAndLeavesTheLoadedOnes) {
     };
     for (const Case& c : {
              Case{"Syntax", R"({"name": "Bad", "objects": [)",
-                  "scenes/Syntax.json: parse error at line 1"},
+                  "scenes/Syntax.json:1:29: syntax error while parsing value"},
              Case{"Type",
                   R"({"name": "Bad", "objects": [{"name": "Canvas", "children": [
                       {"name": "Box", "components": [{"type": "Nope"}]}]}]})",

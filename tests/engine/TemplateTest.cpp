@@ -181,7 +181,8 @@ TEST(TemplateErrors, EachFaultIsOneLineAndLoadsAsNone) {
     };
     const std::vector<Case> cases = {
         {"syntax", R"({"name": "Dialog", )",
-         "templates/Prefabs/Dialog.json: parse error at line 1, column 20"},
+         "templates/Prefabs/Dialog.json:1:20: syntax error while parsing object key - unexpected "
+         "end of input"},
         {"not an object", R"([1, 2])",
          "templates/Prefabs/Dialog.json: an object must be a JSON object"},
         {"unknown type",

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonText.h"
 #include "platform/scenario/params/ParamTable.h"
 #include "platform/scenario/sheets/Manifest.h"
 
@@ -147,8 +148,14 @@ private:
 std::optional<ChapterManifest> ChapterManifest::Parse(std::string_view json,
                                                       std::string_view source,
                                                       std::vector<std::string>& errors) {
-    const Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::string syntaxError;
+    const std::optional<Json> parsed = engine::JsonText::Parse(json, source, syntaxError);
+    if (!parsed) {
+        errors.push_back(syntaxError);
+        return std::nullopt;
+    }
+    const Json& root = *parsed;
+    if (!root.is_object()) {
         errors.push_back(std::string(source) + ": not a JSON object");
         return std::nullopt;
     }

@@ -13,7 +13,8 @@ CommandGraphicOff::CommandGraphicOff(const CommandRow& row, Kind kind)
       fadeTime_(GraphicRowArgs::FadeTime(row)) {}
 
 void CommandGraphicOff::Lint(const LintContext& context, std::vector<std::string>& problems) const {
-    if (kind_ == Kind::CharacterOff && !context.settings.HasCharacter(name_))
+    if (kind_ == Kind::CharacterOff && !context.settings.HasCharacter(name_) &&
+        !context.settings.CharacterWasRefused(name_))
         problems.push_back(ToErrorString(name_ + " is not contained in character setting"));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/scenario/commands/CommandIf.h"
 
 #include "platform/engine/Log.h"
+#include "platform/scenario/commands/ParamNameCheck.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 
 namespace scenario {
@@ -25,6 +26,7 @@ void CommandIf::Close(size_t after) {
 }
 
 bool CommandIf::Holds(ScenarioEngine& engine) const {
+    if (!condition_) return false;
     std::string error;
     std::optional<bool> value = condition_->EvaluateCondition(engine.Params(), error);
     if (!value) engine::Log::Error(ToErrorString(error));
@@ -75,8 +77,7 @@ void CommandIf::NextCommands(const ScenarioScript& /*script*/, size_t self,
 void CommandIf::Lint(const LintContext& context, std::vector<std::string>& problems) const {
     if (!condition_) return;
     for (const std::string& name : condition_->ReferencedNames())
-        if (!context.params.Has(name))
-            problems.push_back(ToErrorString("parameter '" + name + "' is not declared"));
+        ParamNameCheck::Parameter(*this, context, name, problems);
 }
 
 }  // namespace scenario

@@ -2,7 +2,9 @@
 // If / ElseIf / Else / EndIf: Arg1 of If and ElseIf is a condition over the parameters
 // ("Money >= 100 && !flag1"). Blocks nest; the parser links each If to its branches and
 // its EndIf, and an unmatched one is a sheet error. A condition that fails to evaluate
-// (one error line) counts as false.
+// (one error line) counts as false; so does one that cannot be read (the row's error is
+// reported when the sheet loads, and the stand-in the parser puts there keeps the block
+// whole, so its Else and EndIf are not strays).
 //
 //   If,     Money >= 100
 //   ...                      runs when true
@@ -24,6 +26,9 @@ public:
     enum class Kind { If, ElseIf, Else, EndIf };
 
     CommandIf(const CommandRow& row, Kind kind);
+    // An If or ElseIf whose condition did not parse: it never holds.
+    struct Unreadable {};
+    CommandIf(const CommandRow& row, Kind kind, Unreadable) : ScenarioCommand(row), kind_(kind) {}
 
     void DoCommand(ScenarioEngine& engine) override;
     void Lint(const LintContext& context, std::vector<std::string>& problems) const override;

@@ -1,6 +1,7 @@
 #include "platform/scenario/commands/CommandParam.h"
 
 #include "platform/engine/Log.h"
+#include "platform/scenario/commands/ParamNameCheck.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 
 namespace scenario {
@@ -27,8 +28,7 @@ void CommandParam::DoCommand(ScenarioEngine& engine) {
 
 void CommandParam::Lint(const LintContext& context, std::vector<std::string>& problems) const {
     for (const std::string& name : assignments_.ReferencedNames())
-        if (!context.params.Has(name))
-            problems.push_back(ToErrorString("parameter '" + name + "' is not declared"));
+        ParamNameCheck::Parameter(*this, context, name, problems);
 }
 
 }  // namespace scenario

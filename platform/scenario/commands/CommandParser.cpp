@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/engine/NameSuggestion.h"
 #include "platform/engine/World.h"
 #include "platform/scenario/commands/CommandEndScenario.h"
 #include "platform/scenario/commands/CommandIf.h"
 #include "platform/scenario/commands/CommandSelection.h"
 #include "platform/scenario/commands/CommandWaitCustom.h"
 #include "platform/scenario/commands/StockCommands.h"
+#include "platform/scenario/sheets/SheetHeader.h"
 
 namespace scenario {
 
@@ -39,11 +41,16 @@ void CommandParser::ReserveCommandNames(engine::Component& owner, std::vector<st
         Reservation{engine::Handle<engine::Component>(owner), std::move(names)});
 }
 
-std::vector<std::string> CommandParser::LiveReservedNames() {
+void CommandParser::AnnounceCommandNames(engine::Component& owner, std::vector<std::string> names) {
+    owner.GetWorld().Context().Get<Registrations>().announced.push_back(
+        Reservation{engine::Handle<engine::Component>(owner), std::move(names)});
+}
+
+std::vector<std::string> CommandParser::LiveNames(std::vector<Reservation> Registrations::*list) {
     std::vector<std::string> names;
     Registrations* registrations = Current();
     if (!registrations) return names;
-    auto& all = registrations->reservations;
+    auto& all = registrations->*list;
     std::erase_if(all, [](const Reservation& r) { return !r.owner; });
     for (const Reservation& r : all) names.insert(names.end(), r.names.begin(), r.names.end());
     return names;
@@ -59,22 +66,50 @@ ScenarioScript CommandParser::Parse(const std::vector<const Sheet*>& sheets) con
     for (const Sheet* sheet : sheets) rows += sheet->Rows().size() + 1;
     script.Reserve(rows + rows / 16);
     // A copy: a factory that appends another changes the chain of the next parse only.
-    const ChainView chain{LiveFactories(), LiveReservedNames()};
+    ChainView chain{LiveFactories(), LiveNames(&Registrations::reservations),
+                    LiveNames(&Registrations::announced)};
+    for (std::string_view stock : StockCommands::Names()) chain.known.emplace_back(stock);
+    chain.known.insert(chain.known.end(), chain.reserved.begin(), chain.reserved.end());
     for (const Sheet* sheet : sheets) ParseSheet(*sheet, chain, script);
 
+    std::vector<std::string> labels;  // gathered for the first unknown one only
     for (const auto& command : script.Commands()) {
-        for (const std::string& label : command->JumpLabels())
-            if (!label.empty() && !script.HasLabel(label))
-                script.AddError(command->ToErrorString("unknown label '" + label + "'"));
+        for (const std::string& label : command->JumpLabels()) {
+            if (label.empty() || script.HasLabel(label) || script.IsUnreadLabel(label)) continue;
+            if (labels.empty())
+                for (const ScenarioScript::LabelPlace& place : script.Labels())
+                    labels.emplace_back(place.name);
+            script.AddError(command->ToErrorString("unknown label '" + label + "'" +
+                                                   engine::NameSuggestion::Hint(label, labels)));
+        }
     }
     return script;
 }
 
 void CommandParser::ParseSheet(const Sheet& sheet, const ChainView& chain,
                                ScenarioScript& script) const {
+    // A header fault would make every row below it a fault of its own: the sheet is reported
+    // once, at its header, and not read.
+    const std::vector<SheetHeader::Fault> faults = SheetHeader::Check(
+        sheet, {"Command"},
+        {"Arg1", "Arg2", "Arg3", "Arg4", "Arg5", "Arg6", "Text", "Voice", "PageCtrl"});
+    if (!faults.empty()) {
+        std::optional<size_t> commandColumn = sheet.Column("Command");
+        for (const SheetHeader::Fault& fault : faults) {
+            script.AddError(sheet.ErrorAt(1, fault.text +
+                                                 "; the columns are Command, Arg1 to Arg6, "
+                                                 "Text, Voice and PageCtrl; the sheet is "
+                                                 "skipped"));
+            if (fault.name == "Command" && fault.cell) commandColumn = fault.cell;
+        }
+        for (const SheetRow& row : sheet.Rows())
+            if (auto label = CommandRow::LabelText(row.Cell(commandColumn));
+                label && row.Cell(commandColumn).starts_with('*'))
+                script.AddUnreadLabel(std::string(*label));
+        return;
+    }
     const CommandRow::Columns columns = CommandRow::ResolveColumns(sheet);
     const std::shared_ptr<const CommandRow::Origin> origin = CommandRow::OriginOf(sheet);
-    if (!columns.command) script.AddError(sheet.ErrorAt(1, "scenario sheet has no Command column"));
 
     std::vector<CommandIf*> openIfs;
     CommandSelection* lastSelection = nullptr;
@@ -98,6 +133,16 @@ void CommandParser::ParseSheet(const Sheet& sheet, const ChainView& chain,
                                                                  "' is defined twice (first at " +
                                                                  first + ")"));
             }
+            // Text written on a label row would vanish from the story without a word.
+            for (size_t slot = 1; slot < CommandRow::kSlots; ++slot) {
+                const size_t at = origin->slots[slot];
+                if (at == SIZE_MAX || sheetRow.Cell(at).empty()) continue;
+                script.AddError(sheet.ErrorAt(
+                    sheetRow.line, "a label row reads only its Command cell; " +
+                                       sheet.Header()[at] + " '" + std::string(sheetRow.Cell(at)) +
+                                       "' is not read"));
+                break;
+            }
             continue;
         }
         if (commandCell.empty()) {
@@ -109,16 +154,21 @@ void CommandParser::ParseSheet(const Sheet& sheet, const ChainView& chain,
         CommandRow row(origin, sheetRow);
         name.assign(commandCell);
         std::unique_ptr<ScenarioCommand> command;
+        std::string buildError;
         try {
             command = StockCommands::Build(name, row, settings_);
             for (const CustomCommandFactory& factory : chain.factories)
                 factory(name, row, settings_, command);
         } catch (const CommandRowError& e) {
-            script.AddError(e.what());
-            continue;
+            buildError = e.what();
         } catch (const std::exception& e) {
-            script.AddError(row.ErrorAt("command '" + name + "': " + e.what()));
-            continue;
+            buildError = row.ErrorAt("command '" + name + "': " + e.what());
+        }
+        if (!buildError.empty()) {
+            script.AddError(std::move(buildError));
+            // A branch that cannot be read still takes its place in its block.
+            command = StockCommands::BuildStandIn(name, row);
+            if (!command) continue;
         }
         if (!command) {
             if (name.empty())
@@ -126,7 +176,8 @@ void CommandParser::ParseSheet(const Sheet& sheet, const ChainView& chain,
             else if (std::ranges::find(chain.reserved, name) != chain.reserved.end())
                 script.AddError(row.ErrorAt("command '" + name + "' is not built yet"));
             else
-                script.AddError(row.ErrorAt("unknown command '" + name + "'"));
+                script.AddError(row.ErrorAt("unknown command '" + name + "'" +
+                                            engine::NameSuggestion::Hint(name, chain.known)));
             continue;
         }
 

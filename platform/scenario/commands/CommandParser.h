@@ -53,6 +53,9 @@ public:
     static size_t CustomCommandFactoryCount();
     // Kept while `owner` lives, like the factories.
     static void ReserveCommandNames(engine::Component& owner, std::vector<std::string> names);
+    // The names `owner`'s factories build, kept while it lives: an unknown name close to one
+    // is reported with "did you mean".
+    static void AnnounceCommandNames(engine::Component& owner, std::vector<std::string> names);
 
     explicit CommandParser(const SettingSheets& settings) : settings_(settings) {}
 
@@ -70,15 +73,17 @@ private:
     struct Registrations {
         std::vector<Entry> chain;
         std::vector<Reservation> reservations;
+        std::vector<Reservation> announced;
     };
     // The current World's; null without one.
     static Registrations* Current();
     static std::vector<CustomCommandFactory> LiveFactories();
-    static std::vector<std::string> LiveReservedNames();
+    static std::vector<std::string> LiveNames(std::vector<Reservation> Registrations::*list);
 
     struct ChainView {
         std::vector<CustomCommandFactory> factories;
         std::vector<std::string> reserved;
+        std::vector<std::string> known;  // every name a row may use, for "did you mean"
     };
     void ParseSheet(const Sheet& sheet, const ChainView& chain, ScenarioScript& script) const;
 

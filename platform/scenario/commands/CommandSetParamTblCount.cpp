@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/Log.h"
+#include "platform/scenario/commands/ParamNameCheck.h"
 #include "platform/scenario/params/ScenarioParams.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 
@@ -29,11 +30,10 @@ void CommandSetParamTblCount::Lint(const LintContext& context,
                                    std::vector<std::string>& problems) const {
     auto type = context.params.TypeOf(param_);
     if (!type)
-        problems.push_back(ToErrorString("parameter '" + param_ + "' is not declared"));
+        ParamNameCheck::Parameter(*this, context, param_, problems);
     else if (*type != ParamType::Int)
         problems.push_back(ToErrorString("parameter '" + param_ + "' is not an integer"));
-    if (!context.params.FindTable(table_))
-        problems.push_back(ToErrorString("table '" + table_ + "' is not declared"));
+    ParamNameCheck::Table(*this, context, table_, problems);
 }
 
 }  // namespace scenario

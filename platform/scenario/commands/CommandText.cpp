@@ -1,6 +1,7 @@
 #include "platform/scenario/commands/CommandText.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/NameSuggestion.h"
 #include "platform/scenario/runtime/ScenarioEngine.h"
 #include "platform/scenario/runtime/ScenarioServices.h"
 #include "platform/scenario/sheets/SettingSheets.h"
@@ -56,12 +57,18 @@ void CommandText::Lint(const LintContext& context, std::vector<std::string>& pro
     std::string label(CharacterLabel());
     std::string pattern(Row().Arg(2));
     if (label.empty()) return;
+    std::vector<std::string_view> known;
     if (!context.settings.HasCharacter(label)) {
-        problems.push_back(
-            ToErrorString("character '" + label + "' is not in the character setting"));
+        if (context.settings.CharacterWasRefused(label)) return;
+        for (const CharacterSetting& c : context.settings.Characters()) known.push_back(c.label);
+        problems.push_back(ToErrorString("character '" + label +
+                                         "' is not in the character setting" +
+                                         engine::NameSuggestion::Hint(label, known)));
     } else if (!pattern.empty() && !context.settings.Character(label, pattern)) {
-        problems.push_back(
-            ToErrorString("character '" + label + "' has no pattern '" + pattern + "'"));
+        for (const CharacterSetting& c : context.settings.Characters())
+            if (c.label == label) known.push_back(c.pattern);
+        problems.push_back(ToErrorString("character '" + label + "' has no pattern '" + pattern +
+                                         "'" + engine::NameSuggestion::Hint(pattern, known)));
     }
 }
 

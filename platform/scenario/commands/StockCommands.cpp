@@ -115,6 +115,22 @@ std::unique_ptr<ScenarioCommand> StockCommands::Build(std::string_view name, con
     return command;
 }
 
+std::unique_ptr<ScenarioCommand> StockCommands::BuildStandIn(std::string_view name,
+                                                             const CommandRow& row) {
+    const auto& table = Table();
+    auto it = table.find(name);
+    if (it == table.end()) return nullptr;
+    const CommandRegistration& registration = it->second->registration;
+    if (registration.block != CommandBlock::Opens && registration.block != CommandBlock::Continues)
+        return nullptr;
+    // Of the branches only If and ElseIf read a cell, so only they fail to build.
+    const CommandIf::Kind kind =
+        registration.block == CommandBlock::Opens ? CommandIf::Kind::If : CommandIf::Kind::ElseIf;
+    auto command = std::make_unique<CommandIf>(row, kind, CommandIf::Unreadable{});
+    command->SetRegistration(registration);
+    return command;
+}
+
 bool StockCommands::IsStock(std::string_view name) {
     return Table().contains(name);
 }

@@ -23,6 +23,11 @@ public:
     // Throws CommandRowError for a row that does not parse.
     static std::unique_ptr<ScenarioCommand> Build(std::string_view name, const CommandRow& row,
                                                   const SettingSheets& settings);
+    // For a row of `name` that failed to build: what keeps its place in a block, so the rest
+    // of the block links (an If or ElseIf whose condition cannot be read: it never holds).
+    // Null for every other name.
+    static std::unique_ptr<ScenarioCommand> BuildStandIn(std::string_view name,
+                                                         const CommandRow& row);
     static bool IsStock(std::string_view name);
     static std::vector<std::string_view> Names();
 };

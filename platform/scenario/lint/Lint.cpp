@@ -212,7 +212,8 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder,
     });
     problems.insert(problems.end(), found.begin(), found.end());
     if (manifest && !manifest->startLabel.empty() &&
-        !engine.Script().HasLabel(manifest->startLabel))
+        !engine.Script().HasLabel(manifest->startLabel) &&
+        !engine.Script().IsUnreadLabel(manifest->startLabel))
         problems.push_back(std::string(Manifest::kFileName) + ": startLabel: unknown label '" +
                            manifest->startLabel + "'");
     return problems;

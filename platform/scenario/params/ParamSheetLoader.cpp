@@ -1,5 +1,6 @@
 #include "platform/scenario/params/ParamSheetLoader.h"
 
+#include "platform/scenario/sheets/SheetHeader.h"
 #include "platform/scenario/sheets/TextUtil.h"
 
 #include <charconv>
@@ -80,11 +81,21 @@ void ParamSheetLoader::AddParameterSheet(const Sheet& sheet) {
     const auto type = sheet.Column("Type");
     const auto value = sheet.Column("Value");
     const auto fileType = sheet.Column("FileType");
-    for (auto [column, name] : {std::pair{label, "Label"}, std::pair{type, "Type"}}) {
-        if (!column) {
-            errors_.push_back(sheet.ErrorAt(1, std::string("no \"") + name + "\" column"));
-            return;
-        }
+    const std::vector<SheetHeader::Fault> faults =
+        SheetHeader::Check(sheet, {"Label", "Type"}, {"Value", "FileType"});
+    const bool skipped = SheetHeader::AnyRequired(faults);
+    std::optional<size_t> labels = label;
+    for (const SheetHeader::Fault& fault : faults) {
+        errors_.push_back(sheet.ErrorAt(
+            1, fault.text + (skipped ? "; the sheet is skipped" : "; the column is not read")));
+        if (fault.name == "Label" && fault.cell) labels = fault.cell;
+    }
+    if (skipped) {
+        // The rows that use these names are not reported again.
+        for (const SheetRow& row : sheet.Rows())
+            if (std::string_view name = Trim(row.Cell(labels)); !name.empty() && !IsComment(name))
+                params_.NoteRefused(std::string(name));
+        return;
     }
     for (const SheetRow& row : sheet.Rows()) {
         if (IsBlank(row) || IsComment(row.Cell(label))) continue;
@@ -99,6 +110,7 @@ void ParamSheetLoader::AddParameterSheet(const Sheet& sheet) {
             errors_.push_back(
                 sheet.ErrorAt(row.line, prefix + "unknown type " + Quoted(row.Cell(type)) +
                                             std::string(kTypeChoices) + "; parameter skipped"));
+            params_.NoteRefused(std::string(name));
             continue;
         }
         ParamFile file = ParamFile::Default;
@@ -110,12 +122,14 @@ void ParamSheetLoader::AddParameterSheet(const Sheet& sheet) {
                                                           Quoted(fileText) +
                                                           " (Default or System); parameter "
                                                           "skipped"));
+            params_.NoteRefused(std::string(name));
             continue;
         }
         std::string error;
         std::optional<ParamValue> parsed = ParseValue(row.Cell(value), *parsedType, error);
         if (!parsed) {
             errors_.push_back(sheet.ErrorAt(row.line, prefix + error + "; parameter skipped"));
+            params_.NoteRefused(std::string(name));
             continue;
         }
         if (!params_.Declare(ParamDeclaration{std::string(name), std::move(*parsed), file}, error))
@@ -125,16 +139,18 @@ void ParamSheetLoader::AddParameterSheet(const Sheet& sheet) {
 
 void ParamSheetLoader::AddTableSheet(const Sheet& sheet, ParamFile file) {
     const std::vector<std::string>& header = sheet.Header();
+    const std::string tableName =
+        ParamTable::IsTableName(sheet.Name()) ? sheet.Name() : sheet.Name() + "{}";
     if (header.empty() || Trim(header[0]).empty()) {
         errors_.push_back(sheet.ErrorAt(1, "table sheet has no key column"));
+        params_.NoteRefused(tableName);
         return;
     }
     if (sheet.Rows().empty()) {
         errors_.push_back(sheet.ErrorAt(1, "table sheet has no type row"));
+        params_.NoteRefused(tableName);
         return;
     }
-    const std::string tableName =
-        ParamTable::IsTableName(sheet.Name()) ? sheet.Name() : sheet.Name() + "{}";
     if (!ParamTable::IsTableName(tableName)) {
         errors_.push_back(sheet.ErrorAt(1, "table sheet has no name"));
         return;
@@ -168,6 +184,7 @@ void ParamSheetLoader::AddTableSheet(const Sheet& sheet, ParamFile file) {
             errors_.push_back(sheet.ErrorAt(
                 typeRow.line, "column " + Quoted(name) + ": unknown type " + Quoted(typeText) +
                                   std::string(kTypeChoices) + "; column skipped"));
+            params_.NoteRefused(tableName + "." + std::string(name));
             continue;
         }
         columns.push_back(Column{i, std::string(name), *type});
@@ -210,8 +227,10 @@ void ParamSheetLoader::AddTableSheet(const Sheet& sheet, ParamFile file) {
         (void)table.AddRow(key, std::move(cells));  // keys were checked above
     }
     std::string error;
-    if (!params_.DeclareTable(std::move(table), file, error))
+    if (!params_.DeclareTable(std::move(table), file, error)) {
         errors_.push_back(sheet.ErrorAt(1, error));
+        if (!params_.FindTable(tableName)) params_.NoteRefused(tableName);
+    }
 }
 
 }  // namespace scenario

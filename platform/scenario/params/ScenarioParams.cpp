@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -171,6 +172,7 @@ struct ScenarioParams::Impl {
     // this run declares them later (JoinDeclarations takes them), and a save written before
     // that must not lose them.
     std::array<std::map<std::string, ParamValue, std::less<>>, 2> held;
+    std::set<std::string, std::less<>> refused;
     using Listener = std::function<void(std::string_view, const ParamValue&)>;
     Listener listener;
     // A listener may replace itself; the running one must not be destroyed under it, so
@@ -386,6 +388,23 @@ void ScenarioParams::JoinDeclarations(ScenarioParams&& more, std::vector<std::st
         std::string error;
         if (!DeclareTable(t.defaults, t.file, error)) errors.push_back(std::move(error));
     }
+    impl_->refused.merge(more.impl_->refused);
+}
+
+void ScenarioParams::NoteRefused(std::string name) {
+    impl_->refused.insert(std::move(name));
+}
+
+bool ScenarioParams::WasRefused(std::string_view name) const {
+    const auto& refused = impl_->refused;
+    if (refused.empty()) return false;
+    if (refused.contains(name)) return true;
+    const size_t open = name.find('[');
+    const size_t close = name.find("].", open);
+    if (open == std::string_view::npos || close == std::string_view::npos) return false;
+    const std::string table = std::string(name.substr(0, open)) + "{}";
+    return refused.contains(table) ||
+           refused.contains(table + "." + std::string(name.substr(close + 2)));
 }
 
 bool ScenarioParams::Has(std::string_view name) const {

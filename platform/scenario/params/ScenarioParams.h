@@ -101,6 +101,13 @@ public:
     // for Read or ResetToDefaults. One listener: a new one replaces it, an empty one clears.
     void OnWrite(std::function<void(std::string_view name, const ParamValue& value)> listener);
 
+    // Names whose declaration the sheets hold but the loader refused (a bad type or value,
+    // reported at the declaration): a parameter ("Courage"), a table ("TipsTbl{}") or a
+    // table column ("TipsTbl{}.Text"). Checks of the rows that use one stay quiet, so the
+    // fault is reported once. WasRefused also answers for a cell name ("TipsTbl[k].Text").
+    void NoteRefused(std::string name);
+    bool WasRefused(std::string_view name) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

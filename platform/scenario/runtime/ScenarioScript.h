@@ -7,6 +7,7 @@
 //
 // Each sheet ends in an end-of-scenario command of its own, so running off one sheet never
 // falls into the next. Labels are global across the sheets.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -51,6 +52,13 @@ public:
     bool AddLabel(std::string label, size_t index, std::string where, std::string* firstWhere);
     void AddError(std::string error) { errors_.push_back(std::move(error)); }
 
+    // Labels of a sheet the parser skipped for a fault of its header (reported there): they
+    // are not in the script, and a check that finds one missing need not say so again.
+    void AddUnreadLabel(std::string label) { unreadLabels_.push_back(std::move(label)); }
+    bool IsUnreadLabel(std::string_view label) const {
+        return std::find(unreadLabels_.begin(), unreadLabels_.end(), label) != unreadLabels_.end();
+    }
+
 private:
     struct Hash {
         using is_transparent = void;
@@ -64,6 +72,7 @@ private:
     std::vector<std::unique_ptr<ScenarioCommand>> commands_;
     std::unordered_map<std::string, Label, Hash, std::equal_to<>> labels_;
     std::vector<std::string> errors_;
+    std::vector<std::string> unreadLabels_;
 };
 
 }  // namespace scenario

@@ -152,6 +152,7 @@ public:
                 header.reserve(spans_.size());
                 for (const Span& span : spans_) header.push_back(Cell(span));
                 columns = header.size();
+                columns_ = columns;
                 CheckHeader(header, rowLine);
                 // A record is at most its row's text plus a count, an end per cell and a
                 // word of padding: with a row per line at most, the block never regrows.
@@ -295,8 +296,43 @@ private:
             }
             span.end = quote;
             pos_ = quote + 1;
+            if (line_ > openLine) {
+                // A cell may hold line breaks, but a quote that was never closed takes the
+                // rows after it up to the next quote: report it where it opened and read
+                // those rows as rows.
+                const bool textFollows =
+                    pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_]);
+                if (textFollows || SwallowsRows(span)) {
+                    Error(openLine, "quoted field opened at column " + std::to_string(column) +
+                                        " is not closed: lines " + std::to_string(openLine) + "-" +
+                                        std::to_string(line_) +
+                                        " would read as one cell; the row is skipped");
+                    pos_ = openPos;
+                    line_ = openLine;
+                    SkipRestOfLine();
+                    return false;
+                }
+            }
             return true;
         }
+    }
+
+    // A line inside the cell with a row's worth of commas is a row the cell swallowed (no
+    // text of a story holds that many); only for sheets of three columns or more.
+    bool SwallowsRows(const Span& span) const {
+        if (columns_ < 3) return false;
+        std::string_view cell = text_.substr(span.begin, span.end - span.begin);
+        size_t lineStart = cell.find_first_of("\r\n");
+        while (lineStart != std::string_view::npos) {
+            size_t lineEnd = cell.find_first_of("\r\n", lineStart + 1);
+            std::string_view line = cell.substr(lineStart + 1, lineEnd == std::string_view::npos
+                                                                   ? std::string_view::npos
+                                                                   : lineEnd - lineStart - 1);
+            if (static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1 >= columns_)
+                return true;
+            lineStart = lineEnd;
+        }
+        return false;
     }
 
     void CountLines(size_t from, size_t to, bool& sawCr) {
@@ -343,6 +379,7 @@ private:
     std::vector<std::string>& errors_;
     size_t pos_ = 0;
     int line_ = 1;
+    size_t columns_ = 0;  // the header's, once it is read
     std::vector<Span> spans_;
     std::vector<std::string_view> views_;
     std::vector<std::string> rewritten_;

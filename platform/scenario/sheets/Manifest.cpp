@@ -4,6 +4,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonText.h"
+#include "platform/engine/NameSuggestion.h"
 #include "platform/scenario/params/ParamTable.h"
 
 namespace scenario {
@@ -59,7 +61,10 @@ public:
         for (auto it = object.begin(); it != object.end(); ++it) {
             bool found = false;
             for (std::string_view k : known) found = found || k == it.key();
-            if (!found) Error(std::string(where) + it.key(), "unknown key");
+            if (!found)
+                Error(std::string(where) + it.key(),
+                      "unknown key" + engine::NameSuggestion::Hint(
+                                          it.key(), std::vector<std::string_view>(known)));
         }
     }
 
@@ -153,8 +158,14 @@ bool Manifest::IsInsideDataFolder(std::string_view path) {
 }
 
 std::optional<Manifest> Manifest::Parse(std::string_view json, std::vector<std::string>& errors) {
-    Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::string syntaxError;
+    std::optional<Json> parsed = engine::JsonText::Parse(json, kFileName, syntaxError);
+    if (!parsed) {
+        errors.push_back(syntaxError);
+        return std::nullopt;
+    }
+    const Json& root = *parsed;
+    if (!root.is_object()) {
         errors.push_back(std::string(kFileName) + ": not a JSON object");
         return std::nullopt;
     }

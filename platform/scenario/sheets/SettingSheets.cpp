@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/scenario/sheets/Manifest.h"
+#include "platform/scenario/sheets/SheetHeader.h"
 
 namespace scenario {
 
@@ -19,19 +20,24 @@ std::optional<LayerType> ParseLayerType(std::string_view text) {
     return std::nullopt;
 }
 
-// The columns a setting sheet needs, looked up once; a sheet without one is skipped whole.
+// The columns a setting sheet needs, looked up once; a sheet without one is skipped whole. A
+// misspelled optional column is reported and the sheet read without it.
 bool FindColumns(const Sheet& sheet, std::initializer_list<std::string_view> names,
-                 std::vector<std::optional<size_t>>& columns, std::vector<std::string>& errors) {
-    bool ok = true;
+                 std::vector<std::optional<size_t>>& columns, std::vector<std::string>& errors,
+                 std::initializer_list<std::string_view> optional = {}) {
+    const std::vector<SheetHeader::Fault> faults = SheetHeader::Check(sheet, names, optional);
+    const bool skipped = SheetHeader::AnyRequired(faults);
+    for (const SheetHeader::Fault& fault : faults)
+        errors.push_back(sheet.ErrorAt(
+            1, fault.text + (skipped ? "; the sheet is skipped" : "; the column is not read")));
     for (std::string_view name : names) {
         columns.push_back(sheet.Column(name));
-        if (!columns.back()) {
-            errors.push_back(sheet.ErrorAt(
-                1, "the header has no column '" + std::string(name) + "'; the sheet is skipped"));
-            ok = false;
-        }
+        // A skipped sheet's names are still read from a misspelled column, for the checks
+        // that would otherwise report every row naming one.
+        for (const SheetHeader::Fault& fault : faults)
+            if (!columns.back() && fault.name == name) columns.back() = fault.cell;
     }
-    return ok;
+    return !skipped;
 }
 
 bool Required(const Sheet& sheet, const SheetRow& row, std::optional<size_t> column,
@@ -139,7 +145,8 @@ void SettingSheets::ReadFiles(const Sheet& sheet, std::vector<std::string>& erro
 
 void SettingSheets::ReadLayers(const Sheet& sheet, std::vector<std::string>& errors) {
     std::vector<std::optional<size_t>> c;
-    if (!FindColumns(sheet, {"Name", "Type", "Order"}, c, errors)) return;
+    if (!FindColumns(sheet, {"Name", "Type", "Order"}, c, errors, {"X", "Y", "Width", "Height"}))
+        return;
     auto x = sheet.Column("X"), y = sheet.Column("Y");
     auto width = sheet.Column("Width"), height = sheet.Column("Height");
     for (const SheetRow& row : sheet.Rows()) {
@@ -175,7 +182,11 @@ void SettingSheets::ReadLayers(const Sheet& sheet, std::vector<std::string>& err
 
 void SettingSheets::ReadCharacters(const Sheet& sheet, std::vector<std::string>& errors) {
     std::vector<std::optional<size_t>> c;
-    if (!FindColumns(sheet, {"Label", "Pattern", "FileName", "DisplayName"}, c, errors)) return;
+    if (!FindColumns(sheet, {"Label", "Pattern", "FileName", "DisplayName"}, c, errors)) {
+        for (const SheetRow& row : sheet.Rows())
+            if (!row.Cell(c[0]).empty()) refusedCharacters_.emplace(row.Cell(c[0]));
+        return;
+    }
     for (const SheetRow& row : sheet.Rows()) {
         if (!Required(sheet, row, c[0], "Label", errors)) continue;
         std::string_view file = row.Cell(c[2]);
@@ -242,6 +253,10 @@ const LayerSetting* SettingSheets::DefaultLayer(LayerType type) const {
 
 bool SettingSheets::HasCharacter(std::string_view label) const {
     return characterIndex_.contains(label);
+}
+
+bool SettingSheets::CharacterWasRefused(std::string_view label) const {
+    return refusedCharacters_.contains(label);
 }
 
 const CharacterSetting* SettingSheets::Character(std::string_view label,

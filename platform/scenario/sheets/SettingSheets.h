@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/scenario/sheets/Sheet.h"
@@ -86,6 +87,9 @@ public:
     const LayerSetting* DefaultLayer(LayerType type) const;
 
     bool HasCharacter(std::string_view label) const;
+    // A label of a character sheet skipped for a fault of its header (reported there): the
+    // lines naming it are not reported again.
+    bool CharacterWasRefused(std::string_view label) const;
     const CharacterSetting* Character(std::string_view label, std::string_view pattern = {}) const;
     // The first non-empty DisplayName among the label's rows, else the label itself; empty
     // for an unknown label.
@@ -118,6 +122,7 @@ private:
     Index fileIndex_;
     Index layerIndex_;
     Index characterIndex_;
+    std::unordered_set<std::string, Hash, std::equal_to<>> refusedCharacters_;
     Index particleIndex_;
 };
 

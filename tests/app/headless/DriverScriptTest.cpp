@@ -112,6 +112,8 @@ struct BadLine {
 TEST(DriverScriptTest, RefusesBadLinesNamingScriptAndLine) {
     const BadLine cases[] = {
         {"fly away", "unknown step 'fly'"},
+        {"tpa 始める", "unknown step 'tpa'; did you mean 'tap'?"},
+        {"expect-txt 春", "unknown step 'expect-txt'; did you mean 'expect-text'?"},
         {"tap", "wrong number of values; usage: tap TEXT"},
         {"tap a b", "wrong number of values"},
         {"touch now", "wrong number of values"},

@@ -13,8 +13,8 @@
 #include "game/commands/CustomCommandShowAnimation.h"
 #include "game/commands/CustomCommandShowAnimationBg.h"
 #include "game/commands/CustomCommandShowAnimationBgOff.h"
-#include "game/commands/CustomCommandShowHeader.h"
 #include "game/commands/CustomCommandShowDialog.h"
+#include "game/commands/CustomCommandShowHeader.h"
 #include "game/commands/CustomCommandShowInterstitial.h"
 #include "game/commands/CustomCommandShowLoading.h"
 #include "game/commands/CustomCommandShowResultLoading.h"
@@ -278,8 +278,11 @@ TEST_F(CustomCommandManagerTest, SystemUiIsFoundInTheSceneWhenUnsetAndKeptWhenSe
 // and checked; without it, lint names them unknown like any other.
 TEST(CustomCommandManagerLint, TheGamesNamesAreKnownOnlyWithTheRegistry) {
     const std::vector<test::StoryRow> rows = {
-        {"Wait", "1"}, {"checkstamina"}, {"TimeStamp", "Day"},
-        {"Dance"},     {"CheckStamina", "2", "", "*Nowhere"},
+        {"Wait", "1"},
+        {"checkstamina"},
+        {"TimeStamp", "Day"},
+        {"Dance"},
+        {"CheckStamina", "2", "", "*Nowhere"},
     };
     auto lint = [&](bool withRegistry) {
         engine::VirtualHost host;
@@ -293,7 +296,8 @@ TEST(CustomCommandManagerLint, TheGamesNamesAreKnownOnlyWithTheRegistry) {
         return scenario::Lint::CheckEngine(engine);
     };
     EXPECT_EQ(lint(true), (std::vector<std::string>{
-                              "sheets/story.csv:3: unknown command 'checkstamina'",
+                              "sheets/story.csv:3: unknown command 'checkstamina'; did you "
+                              "mean 'CheckStamina'?",
                               "sheets/story.csv:5: unknown command 'Dance'",
                               "sheets/story.csv:6: CheckStamina: the label 'Nowhere' (Arg3, "
                               "where the player gives up) does not exist",

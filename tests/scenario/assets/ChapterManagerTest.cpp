@@ -183,7 +183,7 @@ TEST_F(ChapterManagerTest, UnusableChapterEndsWithAnErrorNamingItsUrl) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"notjson", "{\"scenarioSheets\": [", "not a JSON object"},
+        {"notjson", "{\"scenarioSheets\": [", ":1:21: syntax error while parsing value"},
         {"nosheet", R"({"scenarioSheets": []})", "names no scenario sheet"},
         {"escape", R"({"scenarioSheets": ["../ch1/sheets/a.csv"]})", "must be a relative path"},
         {"missingkey", R"({"assets": ["Texture/a.png"]})", "scenarioSheets: missing"},
@@ -197,7 +197,7 @@ TEST_F(ChapterManagerTest, UnusableChapterEndsWithAnErrorNamingItsUrl) {
         Put(file, c.manifest);
         const Seen seen = LoadAndWait(Url(file));
         EXPECT_EQ(seen.events, std::vector<std::string>{"error"});
-        EXPECT_EQ(seen.error.rfind(Url(file) + ": ", 0), 0u) << seen.error;
+        EXPECT_EQ(seen.error.rfind(Url(file) + ":", 0), 0u) << seen.error;
         EXPECT_NE(seen.error.find(c.message), std::string::npos) << seen.error;
         EXPECT_FALSE(manager.IsLoaded(Url(file)));
     }

@@ -231,6 +231,7 @@ TEST_F(ParserFixture, SheetErrorsAreReportedAndTheRestStillBuilds) {
             "sheets/story.csv:7: Else without If",
             "sheets/story.csv:8: Arg1: column 8: expected a value, found the end",
             "sheets/story.csv:11: ElseIf after Else",
+            "sheets/story.csv:8: If is not closed by EndIf",
             "sheets/story.csv:9: If is not closed by EndIf",
             "sheets/story.csv:2: unknown label 'Nowhere'",
             "sheets/story.csv:14: unknown label 'Ghost'",
@@ -246,6 +247,51 @@ TEST_F(ParserFixture, LabelsAreSharedAcrossSheetsAndEachSheetEndsOnItsOwn) {
     EXPECT_EQ(script.Size(), 4u);  // Jump, end of one, text, end of two
     EXPECT_EQ(script.FindLabel("Two"), 2u);
     EXPECT_EQ(script.At(1).Row().File(), "sheets/one.csv");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParserFixture, AnIfThatCannotBeReadStillOpensItsBlockAndNeverHolds) {
+    ScenarioScript script = Parse({
+        {"If", "Money >"},      // 2
+        test::Line("多い"),     // 3
+        {"ElseIf", "Money <"},  // 4
+        test::Line("少ない"),   // 5
+        {"Else"},               // 6
+        test::Line("ない"),     // 7
+        {"EndIf"},              // 8
+    });
+    EXPECT_EQ(script.Errors(),
+              (std::vector<std::string>{
+                  "sheets/story.csv:2: Arg1: column 8: expected a value, found the end",
+                  "sheets/story.csv:4: Arg1: column 8: expected a value, found the end"}));
+    ASSERT_EQ(script.Size(), 8u);  // the rows and the sheet's end
+    // Linked as a readable one: the If leads into its body or to each branch.
+    std::vector<size_t> next;
+    script.At(0).NextCommands(script, 0, next);
+    EXPECT_EQ(next, (std::vector<size_t>{1, 3, 5}));
+}
+
+TEST_F(ParserFixture, UnknownNamesAreReportedWithTheClosestKnownOne) {
+    CommandParser::AnnounceCommandNames(Owner("Game"), {"CheckStamina"});
+    CommandParser::ReserveCommandNames(Owner("Later"), {"ShowDialog"});
+    ScenarioScript script = Parse({
+        {"CheckStamna"},   // 2: a game command's name
+        {"Jmup", "*End"},  // 3: a stock one
+        {"ShowDialg"},     // 4: a reserved one
+        {"Jump", "*Edn"},  // 5: a label
+        {"Dance"},         // 6: nothing near
+        {"*End"},
+    });
+    EXPECT_EQ(script.Errors(),
+              (std::vector<std::string>{
+                  "sheets/story.csv:2: unknown command 'CheckStamna'; did you mean 'CheckStamina'?",
+                  "sheets/story.csv:3: unknown command 'Jmup'; did you mean 'Jump'?",
+                  "sheets/story.csv:4: unknown command 'ShowDialg'; did you mean 'ShowDialog'?",
+                  "sheets/story.csv:6: unknown command 'Dance'",
+                  "sheets/story.csv:5: unknown label 'Edn'; did you mean 'End'?"}));
 }
 
 }  // namespace

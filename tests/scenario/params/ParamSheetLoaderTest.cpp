@@ -103,8 +103,9 @@ TEST(ParamSheetLoader, ParameterSheetWithoutItsColumnsIsRefused) {
         MakeSheet("params", {"Name", "Type", "Value"}, {{"Money", "Int", "1"}}));
     loader.AddParameterSheet(MakeSheet("params2", {"Label", "Kind"}, {{"Money", "Int"}}));
     EXPECT_EQ(loader.Errors(),
-              (std::vector<std::string>{"sheets/params.csv:1: no \"Label\" column",
-                                        "sheets/params2.csv:1: no \"Type\" column"}));
+              (std::vector<std::string>{
+                  "sheets/params.csv:1: the header has no column 'Label'; the sheet is skipped",
+                  "sheets/params2.csv:1: the header has no column 'Type'; the sheet is skipped"}));
     EXPECT_TRUE(loader.Params().ParameterNames().empty());
 }
 
@@ -194,6 +195,35 @@ TEST(ParamSheetLoader, TableSheetWithoutTypesOrTwiceIsRefused) {
               }));
     EXPECT_EQ(loader.Params().TableNames(), std::vector<std::string>{"TipsTbl{}"});
     EXPECT_EQ(loader.Params().GetString("TipsTbl[Tip01].Title"), "A");
+}
+
+}  // namespace
+
+namespace {
+
+// What the loader refused stays known, so the rows that use it are not reported again.
+TEST(ParamSheetLoader, RefusedDeclarationsAreRemembered) {
+    ParamSheetLoader loader;
+    loader.AddParameterSheet(ParamSheet({
+        {"Money", "Int", "1200"},
+        {"Courage", "Int", "many"},
+        {"Luck", "Integer", "1"},
+        {"Mood", "String", "", "Disk"},
+    }));
+    loader.AddTableSheet(MakeSheet("TipsTbl", {"Key", "Text", "Count"},
+                                   {{"String", "String", "Number"}, {"Tip01", "ヒント", "1"}}),
+                         ParamFile::System);
+    loader.AddTableSheet(MakeSheet("EmptyTbl", {"Key", "Text"}, {}), ParamFile::System);
+    loader.AddParameterSheet(MakeSheet("params2", {"Label", "Tpye"}, {{"Stamina", "Int"}}));
+    const ScenarioParams& params = loader.Params();
+    for (const char* refused :
+         {"Courage", "Luck", "Mood", "TipsTbl[Tip01].Count", "EmptyTbl[Tip01].Text", "Stamina"})
+        EXPECT_TRUE(params.WasRefused(refused)) << refused;
+    for (const char* other : {"Money", "Nobody", "TipsTbl[Tip01].Text", "TipsTbl[Tip01].Other"})
+        EXPECT_FALSE(params.WasRefused(other)) << other;
+    EXPECT_EQ(loader.Errors().back(),
+              "sheets/params2.csv:1: header cell 2 'Tpye' is not a column name (did you mean "
+              "'Type'?); the sheet is skipped");
 }
 
 }  // namespace

@@ -767,7 +767,7 @@ TEST_F(ChapterWiring, AChaptersParametersAreDeclaredOnJoiningAndSavedWithTheRest
     Put("chapters/ch3/chapter.json", R"({"scenarioSheets": ["sheets/c.csv"],
         "parameterSheet": "sheets/params.csv",
         "tableSheets": ["sheets/ShellTbl.csv", {"sheet": "sheets/PhotoTbl.csv", "file": "System"}]})");
-    Put("chapters/ch3/sheets/c.csv", "Command,Arg1,Text\n*Beach,,浜辺にて\n");
+    Put("chapters/ch3/sheets/c.csv", "Command,Arg1,Text\n*Beach,,\n,,浜辺にて\n");
     // Money is the base story's already: it keeps its value, not this default.
     Put("chapters/ch3/sheets/params.csv",
         "Label,Type,Value,FileType\nShells,Int,3,Default\nSunset,Bool,false,System\n"
@@ -824,7 +824,7 @@ TEST_F(ChapterWiring, AChaptersParametersAreDeclaredOnJoiningAndSavedWithTheRest
 
 TEST_F(ChapterWiring, AClashingLabelIsLoggedAndTheBaseStoryKeepsIt) {
     Put("chapters/ch2/chapter.json", R"({"scenarioSheets": ["sheets/b.csv"]})");
-    Put("chapters/ch2/sheets/b.csv", "Command,Arg1,Text\n*Start,,上書きしない\n");
+    Put("chapters/ch2/sheets/b.csv", "Command,Arg1,Text\n*Start,,\n,,上書きしない\n");
     engine::LogCapture log;
     ASSERT_EQ(LoadChapter("chapters/ch2/chapter.json"), "");
     EXPECT_TRUE(log.Contains("Start")) << "the second label is an error line";

@@ -116,10 +116,29 @@ INSTANTIATE_TEST_SUITE_P(
                 {"3:x"},
                 {"sheets/story.csv:2: field in column 2 is longer than 128 KiB"}},
         CsvCase{"error after a multi-line cell names its own line",
-                "A,B,C\n\"a\nb\",1,2,3\n\"c\nd\"e\nx\n",
-                {"6:x"},
+                "A,B,C\n\"a\nb\",1,2,3\n\"c\"d\nx\n",
+                {"5:x"},
                 {"sheets/story.csv:2: row has 4 cells but the header has 3",
-                 "sheets/story.csv:5: text after the closing quote in column 1"}}),
+                 "sheets/story.csv:4: text after the closing quote in column 1"}},
+        // A quote left open takes the rows after it up to the next quote: reported where it
+        // opened, and those rows are read as rows.
+        CsvCase{"a quote left open mid-file: the next quote is followed by text",
+                "A,B,C\na,\"open,x\nb,y,z\nc,\"q\",w\n",
+                {"3:b|y|z", "4:c|q|w"},
+                {"sheets/story.csv:2: quoted field opened at column 2 is not closed: lines 2-4 "
+                 "would read as one cell; the row is skipped"}},
+        CsvCase{"a quote left open mid-file: a swallowed line holds a row's commas",
+                "A,B,C\na,\"open\nb,y,z\n\",w\nd,e,f\n",
+                {"3:b|y|z", "5:d|e|f"},
+                {"sheets/story.csv:2: quoted field opened at column 2 is not closed: lines 2-4 "
+                 "would read as one cell; the row is skipped",
+                 "sheets/story.csv:4: quoted field opened at column 1 is not closed before end "
+                 "of file"}},
+        CsvCase{"a quoted cell over lines with a comma inside is one cell",
+                "A,B,C\n\"one\ntwo, three\",x\n\"c\nd\"e\n",
+                {"2:one\ntwo, three|x", "5:d\"e"},
+                {"sheets/story.csv:4: quoted field opened at column 1 is not closed: lines 4-5 "
+                 "would read as one cell; the row is skipped"}}),
     [](const testing::TestParamInfo<CsvCase>& info) {
         std::string name;
         for (char c : std::string(info.param.what)) name += std::isalnum(c) ? c : '_';

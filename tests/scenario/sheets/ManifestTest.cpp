@@ -87,14 +87,17 @@ TEST(Manifest, OtherMistakesAreReported) {
     };
     std::vector<Case> cases = {
         {"[1, 2]", false, {"manifest.json: not a JSON object"}},
-        {"{ broken", false, {"manifest.json: not a JSON object"}},
+        {"{ broken",
+         false,
+         {"manifest.json:1:3: syntax error while parsing object key - invalid literal; last "
+          "read: '{ b'; expected string literal"}},
         {"{}", false, {"manifest.json: scenarioSheets: missing"}},
         {R"({"scenarioSheets": []})",
          false,
          {"manifest.json: scenarioSheets: must be a list of at least one sheet"}},
         {R"({"scenarioSheet": ["a.csv"], "scenarioSheets": ["a.csv", "a.csv"]})",
          true,
-         {"manifest.json: scenarioSheet: unknown key",
+         {"manifest.json: scenarioSheet: unknown key; did you mean 'scenarioSheets'?",
           "manifest.json: scenarioSheets[1]: 'a.csv' is listed twice"}},
         {R"({"scenarioSheets": ["a.csv"], "assetHost": "http://x", "title": 3})",
          true,

@@ -128,4 +128,22 @@ TEST(SettingSheets, ParticlesAndSheetsMissingAColumn) {
                   "skipped"}));
 }
 
+TEST(SettingSheets, AMisspelledHeaderCellIsNamedOnceWithTheColumnMeant) {
+    SettingSheets s;
+    std::vector<std::string> errors;
+    s.ReadLayers(Csv("Name,Type,Order,Widht\nBg,Bg,0,100\n", "sheets/Layer.csv"), errors);
+    s.ReadCharacters(
+        Csv("Label,Pattern,FilName,DisplayName\nAkari,,a.png,あかり\n", "sheets/Character.csv"),
+        errors);
+    EXPECT_TRUE(s.HasLayer("Bg"));  // an optional column: the sheet is read without it
+    EXPECT_FALSE(s.HasCharacter("Akari"));
+    EXPECT_TRUE(s.CharacterWasRefused("Akari"));
+    EXPECT_FALSE(s.CharacterWasRefused("Hana"));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "sheets/Layer.csv:1: header cell 4 'Widht' is not a column name (did "
+                          "you mean 'Width'?); the column is not read",
+                          "sheets/Character.csv:1: header cell 3 'FilName' is not a column name "
+                          "(did you mean 'FileName'?); the sheet is skipped"}));
+}
+
 }  // namespace
