@@ -25,6 +25,8 @@ public:
                                                   const SettingSheets& settings);
     static bool IsStock(std::string_view name);
     static std::vector<std::string_view> Names();
+    // Every registration in table order, the text row's (empty name) first.
+    static std::vector<const CommandRegistration*> Registrations();
 };
 
 }  // namespace scenario

@@ -12,6 +12,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/VirtualHost.h"
+#include "platform/scenario/lint/UnreadCellCheck.h"
 #include "platform/scenario/params/ParamSheetLoader.h"
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioData.h"
@@ -132,6 +133,7 @@ std::vector<std::string> Lint::CheckEngine(const ScenarioEngine& engine) {
     LintContext context{engine.Params(), engine.Settings(), &engine.Script()};
     for (const auto& command : engine.Script().Commands()) command->Lint(context, problems);
     FindLoopsWithoutAWait(engine.Script(), problems);
+    UnreadCellCheck::Run(engine.Script(), problems);
     // Found in passes (build, labels, names); read best in sheet order.
     std::stable_sort(
         problems.begin(), problems.end(),
