@@ -195,6 +195,16 @@ TEST_F(CommandRegistrations, NoCommandReadsACellItsRegistrationLeavesOut) {
     }
 }
 
+TEST_F(CommandRegistrations, ALabelInTheWrongCellOfAGameCommandIsNamed) {
+    // Arg2 is where a label goes in most of the game's commands, but not in CheckStamina.
+    const scenario::Sheet sheet = test::StorySheet({{"CheckStamina", "2", "*GiveUp"}, {"*GiveUp"}});
+    std::vector<std::string> problems;
+    scenario::UnreadCellCheck::Run(scenario::CommandParser(settings).Parse({&sheet}), problems);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "sheets/story.csv:2: Arg2: CheckStamina does not read this cell "
+                            "('*GiveUp'); it reads Arg1, Arg3"}));
+}
+
 TEST(CommandRegistrationsInTheStory, TheBundledStoryReadsOnlyListedCells) {
     engine::VirtualHost host;
     engine::LogCapture log;
