@@ -1,4 +1,4 @@
-// The `novel` command: play, run, lint, serve.
+// The `novel` command: play, run, lint, serve, commands.
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,6 +25,8 @@
 #include "app/render/SurfaceRenderer.h"
 #include "app/serve/LocalAssetHost.h"
 #include "app/serve/ServedRequestLog.h"
+#include "platform/scenario/commands/StockCommands.h"
+#include "platform/scenario/lint/CommandReference.h"
 #include "platform/scenario/lint/Lint.h"
 #include "platform/scenario/sheets/Manifest.h"
 
@@ -43,6 +45,7 @@ constexpr const char* kUsage =
     "       novel run  [--data DIR] [--save-dir DIR] --random-walk N [--seed S]\n"
     "       novel lint [--data DIR]\n"
     "       novel serve [--data DIR] [--port N] [--save-dir DIR] [--rate BYTES]\n"
+    "       novel commands [--data DIR] [--markdown]\n"
     "       novel COMMAND --help\n"
     "       novel --version\n";
 
@@ -127,6 +130,13 @@ constexpr const char* kLintHelp =
     "\"no problems\". Exit status 1 if there are problems, 2 when there is no data folder.\n"
     "Without --data: the working folder when it holds a manifest.json, else the bundled demo.\n";
 
+constexpr const char* kCommandsHelp =
+    "novel commands: lists the scenario commands, the stock ones and those of the game's\n"
+    "custom-command managers in the data folder's start scene, one line each.\n"
+    "\n"
+    "  --markdown        the whole reference (cells, what each waits for, an example row), as\n"
+    "                    docs/commands.md holds it\n";
+
 fs::path ExecutableFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -180,6 +190,7 @@ struct Arguments {
     std::optional<int> port;
     uint64_t rate = 0;
     bool help = false;
+    bool markdown = false;
 };
 
 std::optional<long long> ReadInteger(const char* text) {
@@ -244,6 +255,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             std::optional<long long> n = (v = value()) ? ReadInteger(v) : std::nullopt;
             if (!n) return fail("--rate needs a number of bytes per second");
             a.rate = static_cast<uint64_t>(*n);
+        } else if (wants(a.command == "commands") && option == "--markdown") {
+            a.markdown = true;
         } else if (wants(play) && option == "--ads") {
             const std::string mode = (v = value()) ? v : "";
             auto& ads = a.game.ads;
@@ -504,12 +517,17 @@ int main(int argc, char** argv) {
         return argc < 2 ? 2 : 0;
     }
     std::string command = argv[1];
-    if (command != "play" && command != "run" && command != "lint" && command != "serve") {
+    if (command != "play" && command != "run" && command != "lint" && command != "serve" &&
+        command != "commands") {
         std::fprintf(stderr, "novel: unknown command '%s'\n%s", command.c_str(), kUsage);
         return 2;
     }
     std::optional<Arguments> a = Parse(argc, argv);
     if (!a) return 2;
+    if (a->help && command == "commands") {
+        std::printf("%s\n%s", kCommandsHelp, kDataHelp);
+        return 0;
+    }
     if (a->help) {
         std::printf("%s\n%s%s",
                     command == "play"    ? kPlayHelp
@@ -521,6 +539,15 @@ int main(int argc, char** argv) {
     }
     if (!CheckDataFolder(*a)) return 2;
     if (command == "lint") return Lint(*a);
+    if (command == "commands") {
+        app::GameSession::RegisterAllTypes();
+        const auto stock = scenario::StockCommands::Registrations();
+        const auto game = scenario::CommandReference::GameRegistrations(a->game.dataFolder);
+        const std::string text = a->markdown ? scenario::CommandReference::Markdown(stock, game)
+                                             : scenario::CommandReference::Summary(stock, game);
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
     if (command == "play") return Play(*a);
     if (command == "serve") return Serve(*a);
     if (a->randomWalk) {

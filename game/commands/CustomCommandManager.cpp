@@ -67,35 +67,258 @@ struct GameCommand {
     Builder build = nullptr;  // null: not built yet
 };
 
-constexpr scenario::CommandRegistration HoldsForTrigger(const char* name) {
-    return {.name = name, .waitsForTrigger = true};
-}
-
 using M = CustomCommandManager;
+using Kind = scenario::CellKind;
+using Waits = scenario::WaitsFor;
+using Cell = scenario::CellSpec;
+
+constexpr Cell kFadeCell{
+    .column = "Arg6", .kind = Kind::Seconds, .fallback = "0.2", .meaning = "the fade time"};
+constexpr Cell kVelnaTextCells[] = {
+    {.column = "Arg1", .kind = Kind::Character, .required = true, .meaning = "the heroine"},
+    {.column = "Arg2",
+     .kind = Kind::Pattern,
+     .fallback = "her default pose",
+     .meaning = "the pose"},
+    {.column = "Arg3",
+     .kind = Kind::Layer,
+     .fallback = "the default Character layer",
+     .meaning = "the layer"},
+    {.column = "Arg4",
+     .kind = Kind::Number,
+     .fallback = "where she stands",
+     .meaning = "X from the centre of the layer"},
+    {.column = "Arg5",
+     .kind = Kind::Number,
+     .fallback = "where she stands",
+     .meaning = "Y from the centre of the layer (y up)"},
+    kFadeCell,
+    {.column = "Text",
+     .kind = Kind::Text,
+     .fallback = "she is drawn, without a page",
+     .meaning = "her line",
+     .whenRun = true},
+    {.column = "Voice",
+     .kind = Kind::Sound,
+     .fallback = "no voice",
+     .meaning = "the voice of the line",
+     .whenRun = true},
+    {.column = "PageCtrl",
+     .kind = Kind::PageControl,
+     .fallback = "waits for the tap",
+     .meaning = "NoWait: goes on once the whole text is shown"},
+};
+constexpr Cell kShowHeaderCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Boolean,
+     .fallback = "true",
+     .meaning = "whether the header bar shows; read each time the row runs"},
+};
+constexpr Cell kShowLoadingCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Key,
+     .fallback = "Random: any row",
+     .meaning = "the tip, a key of TipsTbl{}"},
+    {.column = "Arg6",
+     .kind = Kind::Seconds,
+     .fallback = "1",
+     .meaning = "how long the loading screen stays"},
+};
+constexpr Cell kShowSelectionCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Trigger,
+     .fallback = "Open",
+     .meaning = "the trigger fired on the selection object's Animator",
+     .whenRun = true},
+};
+constexpr Cell kShowResultLoadingCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Trigger,
+     .fallback = "Show",
+     .meaning = "the trigger fired on the result panel's Animator"},
+};
+constexpr Cell kShowDialogCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Key,
+     .required = true,
+     .meaning = "the dialog's kind: a key of DialogTbl or one of the kinds with a dialog of "
+                "their own (InputName, Review, ResetToday, EndPart, CharaEvent)"},
+    {.column = "Arg2",
+     .kind = Kind::Label,
+     .meaning = "where the story goes after Yes (not read for a dialog with Close only)"},
+    {.column = "Arg3",
+     .kind = Kind::Label,
+     .meaning = "where the story goes after No or Close (not read for InputName)"},
+};
+constexpr Cell kAdTagCell{.column = "Arg1",
+                          .kind = Kind::Name,
+                          .fallback = "Default",
+                          .meaning = "the advert's tag, logged with the Ad event"};
+constexpr Cell kShowRewardVideoCells[] = {
+    kAdTagCell,
+    {.column = "Arg2",
+     .kind = Kind::Label,
+     .required = true,
+     .meaning = "where the story goes after a video watched to its reward"},
+    {.column = "Arg3",
+     .kind = Kind::Label,
+     .required = true,
+     .meaning = "where the story goes otherwise"},
+};
+constexpr Cell kShowInterstitialCells[] = {kAdTagCell};
+constexpr Cell kShowAnimationCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Template,
+     .required = true,
+     .meaning = "the template under Prefabs/, with an Animator on its root"},
+};
+constexpr Cell kShowAnimationBgCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Template,
+     .required = true,
+     .meaning = "the template under Prefabs/; the copy is named like it"},
+};
+constexpr Cell kShowAnimationBgOffCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Name,
+     .required = true,
+     .meaning = "the template name a ShowAnimationBg row showed"},
+};
+constexpr Cell kTimeStampCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Parameter,
+     .required = true,
+     .meaning = "the string parameter that gets the stamp (undeclared: the preference store)"},
+};
+constexpr Cell kTodayTimeStampedCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Parameter,
+     .required = true,
+     .meaning = "the stamp's string parameter"},
+    {.column = "Arg2",
+     .kind = Kind::Label,
+     .required = true,
+     .meaning = "where the story goes when the stamp is of today"},
+    {.column = "Arg3",
+     .kind = Kind::Label,
+     .required = true,
+     .meaning = "where the story goes otherwise, after stamping today"},
+};
+constexpr Cell kCheckStaminaCells[] = {
+    {.column = "Arg1",
+     .kind = Kind::Integer,
+     .fallback = "0",
+     .meaning = "the stamina the next part needs"},
+    {.column = "Arg3",
+     .kind = Kind::Label,
+     .required = true,
+     .meaning = "where the story goes when the player gives up"},
+};
 
 // One line per command, in the order of its kind (0 to 15).
 constexpr std::array<GameCommand, M::CommandCount> kCommands = {{
-    {{M::CommandVelnaText}, &FromRowAndSettings<CustomCommandVelnaText>},
-    {{M::CommandSelectionReset}, &FromRow<CustomCommandSelectionReset>},
-    {{M::CommandShowHeader}, &WithReference<CustomCommandShowHeader, &M::_header>},
-    {HoldsForTrigger(M::CommandShowLoading),
+    {{.name = M::CommandVelnaText,
+      .cells = kVelnaTextCells,
+      .waits = Waits::Tap,
+      .example = "VelnaText,べるな,Smile,,,,0.5,「似合いますか？」,,",
+      .purpose = "A line of the heroine: draws her as Character does, shows her page as a "
+                 "character line, then brings the avatar up to date."},
+     &FromRowAndSettings<CustomCommandVelnaText>},
+    {{.name = M::CommandSelectionReset,
+      .example = "SelectionReset,,,,,,,,,",
+      .purpose = "Closes the choices on show without choosing; a story waiting at them goes "
+                 "on after the Selection rows."},
+     &FromRow<CustomCommandSelectionReset>},
+    {{.name = M::CommandShowHeader,
+      .cells = kShowHeaderCells,
+      .example = "ShowHeader,false,,,,,,,,",
+      .purpose = "Shows or hides the header bar over the story."},
+     &WithReference<CustomCommandShowHeader, &M::_header>},
+    {{.name = M::CommandShowLoading,
+      .waitsForTrigger = true,
+      .cells = kShowLoadingCells,
+      .waits = Waits::Trigger,
+      .example = "ShowLoading,Choice,,,,,2,,,",
+      .purpose = "Shows the loading screen with a tip; the story goes on when its time is "
+                 "up."},
      &WithReference<CustomCommandShowLoading, &M::_loading>},
-    {{M::CommandShowSelection}, &WithReference<CustomCommandShowSelection, &M::_selection>},
-    {HoldsForTrigger(M::CommandShowResultLoading),
+    {{.name = M::CommandShowSelection,
+      .cells = kShowSelectionCells,
+      .example = "ShowSelection,Open,,,,,,,,",
+      .purpose = "Animates the selection object; the story does not wait."},
+     &WithReference<CustomCommandShowSelection, &M::_selection>},
+    {{.name = M::CommandShowResultLoading,
+      .waitsForTrigger = true,
+      .cells = kShowResultLoadingCells,
+      .waits = Waits::Trigger,
+      .example = "ShowResultLoading,,,,,,,,,",
+      .purpose = "Shows the result panel; the story goes on once its animation has played "
+                 "(the panel stays)."},
      &WithReference<CustomCommandShowResultLoading, &M::_resultLoading>},
-    {HoldsForTrigger(M::CommandShowDialog), &ShowDialogFromRow},
-    {HoldsForTrigger(M::CommandShowRewardVideo), &FromRow<CustomCommandShowRewardVideo>},
-    {HoldsForTrigger(M::CommandShowInterstitial), &FromRow<CustomCommandShowInterstitial>},
-    {HoldsForTrigger(M::CommandShowAnimation),
+    {{.name = M::CommandShowDialog,
+      .waitsForTrigger = true,
+      .cells = kShowDialogCells,
+      .waits = Waits::Trigger,
+      .example = "ShowDialog,RewardSelection,*WatchVideo,*Skip,,,,,,",
+      .purpose = "Asks the player in a dialog and goes on at the label of the answer."},
+     &ShowDialogFromRow},
+    {{.name = M::CommandShowRewardVideo,
+      .waitsForTrigger = true,
+      .cells = kShowRewardVideoCells,
+      .waits = Waits::Trigger,
+      .example = "ShowRewardVideo,Bonus,*Rewarded,*NoReward,,,,,,",
+      .purpose = "Plays a rewarded video and goes on at the label of its outcome."},
+     &FromRow<CustomCommandShowRewardVideo>},
+    {{.name = M::CommandShowInterstitial,
+      .waitsForTrigger = true,
+      .cells = kShowInterstitialCells,
+      .waits = Waits::Trigger,
+      .example = "ShowInterstitial,,,,,,,,,",
+      .purpose = "Shows a full-screen advert; the story goes on when it closes, whatever "
+                 "happened."},
+     &FromRow<CustomCommandShowInterstitial>},
+    {{.name = M::CommandShowAnimation,
+      .waitsForTrigger = true,
+      .cells = kShowAnimationCells,
+      .waits = Waits::Trigger,
+      .example = "ShowAnimation,HeartBurst,,,,,,,,",
+      .purpose = "Plays a full-screen animation; the story goes on once it has played."},
      &WithReference<CustomCommandShowAnimation, &M::_animationParent>},
-    {{M::CommandShowAnimationBg},
+    {{.name = M::CommandShowAnimationBg,
+      .cells = kShowAnimationBgCells,
+      .example = "ShowAnimationBg,PetalsBg,,,,,,,,",
+      .purpose = "Shows a background animation in place of the ones shown so far; the story "
+                 "does not wait."},
      &WithReference<CustomCommandShowAnimationBg, &M::_animationBgParent>},
-    {{M::CommandShowAnimationBgOff},
+    {{.name = M::CommandShowAnimationBgOff,
+      .cells = kShowAnimationBgOffCells,
+      .example = "ShowAnimationBgOff,PetalsBg,,,,,,,,",
+      .purpose = "Takes a background animation away."},
      &WithReference<CustomCommandShowAnimationBgOff, &M::_animationBgParent>},
-    {{M::CommandTimeStamp}, &FromRow<CustomCommandTimeStamp>},
-    {{M::CommandTodayTimeStamped}, &FromRow<CustomCommandTodayTimeStamped>},
-    {{M::CommandAvatarUpdate}, &FromRow<CustomCommandAvatarUpdate>},
-    {HoldsForTrigger(M::CommandCheckStamina), &FromRow<CustomCommandCheckStamina>},
+    {{.name = M::CommandTimeStamp,
+      .cells = kTimeStampCells,
+      .example = "TimeStamp,LoginDay,,,,,,,,",
+      .purpose = "Stamps the current local time into a parameter and refreshes the "
+                 "auto-save."},
+     &FromRow<CustomCommandTimeStamp>},
+    {{.name = M::CommandTodayTimeStamped,
+      .cells = kTodayTimeStampedCells,
+      .example = "TodayTimeStamped,LoginDay,*SeenToday,*FirstToday,,,,,,",
+      .purpose = "Branches once a day: to the first label when the stamp is of today (by "
+                 "the day of the month), else stamps today and goes to the second."},
+     &FromRow<CustomCommandTodayTimeStamped>},
+    {{.name = M::CommandAvatarUpdate,
+      .example = "AvatarUpdate,,,,,,,,,",
+      .purpose = "The avatar takes the avatar parameters as they are now."},
+     &FromRow<CustomCommandAvatarUpdate>},
+    {{.name = M::CommandCheckStamina,
+      .waitsForTrigger = true,
+      .cells = kCheckStaminaCells,
+      .waits = Waits::Trigger,
+      .example = "CheckStamina,3,,*NoStamina,,,,,,",
+      .purpose = "Goes on with enough stamina; otherwise tells the player and offers the "
+                 "daily recovery video, or goes to the label when they give up."},
+     &FromRow<CustomCommandCheckStamina>},
 }};
 
 // Built on first use and kept for the process; the keys view the constant names.
@@ -111,6 +334,14 @@ const std::unordered_map<std::string_view, int>& Lookup() {
 }
 
 }  // namespace
+
+std::vector<const scenario::CommandRegistration*> CustomCommandManager::Registrations() const {
+    std::vector<const scenario::CommandRegistration*> all;
+    all.reserve(kCommands.size());
+    for (const GameCommand& game : kCommands)
+        if (game.build) all.push_back(&game.registration);
+    return all;
+}
 
 std::optional<int> CustomCommandManager::CommandKindOf(std::string_view name) {
     const auto& lookup = Lookup();

@@ -62,6 +62,8 @@ public:
     static std::vector<std::string> NotBuiltCommandNames();
 
     void OnBootInit() override;
+    // The commands the factory builds, in the order of their kind.
+    std::vector<const scenario::CommandRegistration*> Registrations() const override;
     void OnClear() override {}
 
     scenario::ScenarioUi* SystemUi();

@@ -8,6 +8,7 @@
 // Other names are left to the rest of the chain.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scenario/commands/CommandRow.h"
 #include "platform/scenario/commands/CustomCommandManagerBase.h"
@@ -21,6 +22,7 @@ public:
     static constexpr const char* CommandSetParamTblCount2 = "SetParamTblCount2";
 
     void OnBootInit() override;
+    std::vector<const scenario::CommandRegistration*> Registrations() const override;
     void OnClear() override {}
 
     static void CreateCustomCommand(const std::string& id, const scenario::CommandRow& row,

@@ -182,6 +182,7 @@ void CommandParser::ParseSheet(const Sheet& sheet, const ChainView& chain,
         }
 
         ScenarioCommand* built = command.get();
+        built->Row().NoteReads(row.ReadSlots());
         const CommandRegistration* registration = built->Registration();
         const CommandBlock block = registration ? registration->block : CommandBlock::None;
         std::vector<std::string> extra = built->ExtraCommandIds();

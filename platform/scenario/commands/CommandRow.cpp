@@ -68,6 +68,12 @@ CommandRow::CommandRow(std::shared_ptr<const Origin> origin, const SheetRow& row
       cells_(origin_ && origin_->Holds(row.cells) ? row.cells : row.cells.Owned()),
       line_(row.line) {}
 
+std::string_view CommandRow::SlotColumn(size_t slot) {
+    static constexpr std::string_view kColumns[kSlots] = {
+        "Command", "Arg1", "Arg2", "Arg3", "Arg4", "Arg5", "Arg6", "Text", "Voice", "PageCtrl"};
+    return slot < kSlots ? kColumns[slot] : std::string_view{};
+}
+
 std::string_view CommandRow::Arg(int index) const {
     if (index < 1 || index > 6) throw std::out_of_range("CommandRow::Arg: columns are Arg1..Arg6");
     return Slot(static_cast<size_t>(index));

@@ -94,6 +94,15 @@ public:
     // Empty text for an empty cell; malformed is an error.
     std::string ParseLabelOptional(std::string_view column) const;
 
+    // The slots read so far (bit 0 Command, 1..6 Arg1..Arg6, 7 Text, 8 Voice, 9 PageCtrl),
+    // by any means: Arg, Cell, IsEmpty, ParseCell... A copy starts with the original's, and
+    // the parser notes the reads of a command's construction on the command's own row, so a
+    // command's Row() tells every cell it has read. For keeping the registrations' cells
+    // true (see CommandRegistration).
+    uint16_t ReadSlots() const { return reads_; }
+    void NoteReads(uint16_t slots) const { reads_ |= slots; }
+    static std::string_view SlotColumn(size_t slot);
+
     // The label in `text` ("*Name" or "Name" -> "Name"), or nullopt when there is none.
     static std::optional<std::string_view> LabelText(std::string_view text);
 
@@ -101,6 +110,7 @@ private:
     [[noreturn]] void Fail(std::string_view column, std::string_view message) const;
 
     std::string_view Slot(size_t slot) const {
+        reads_ |= static_cast<uint16_t>(1u << slot);
         return origin_ ? cells_.At(origin_->slots[slot]) : std::string_view{};
     }
 
@@ -109,6 +119,7 @@ private:
     std::shared_ptr<const Origin> origin_;
     SheetCells cells_;
     int line_ = 0;
+    mutable uint16_t reads_ = 0;
 };
 
 template <>

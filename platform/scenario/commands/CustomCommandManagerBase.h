@@ -9,8 +9,12 @@
 //       }
 //   };
 //
-// The factory is dropped from the chain when this component is destroyed.
+// The factory is dropped from the chain when this component is destroyed. Registrations
+// lists what the factory builds, for the command reference (`novel commands`).
+#include <vector>
+
 #include "platform/engine/Component.h"
+#include "platform/scenario/commands/CommandRegistration.h"
 
 namespace scenario {
 
@@ -18,6 +22,7 @@ class CustomCommandManagerBase : public engine::Component {
 public:
     virtual void OnBootInit() {}
     virtual void OnClear() {}
+    virtual std::vector<const CommandRegistration*> Registrations() const { return {}; }
 };
 
 }  // namespace scenario

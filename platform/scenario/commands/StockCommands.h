@@ -1,7 +1,7 @@
 #pragma once
 // The engine's own commands by name: each is one class (parse in its constructor, lint,
 // execute, jump labels) and one line of the table in StockCommands.cpp (its registration,
-// with the block role and the trigger wait, and its builder). The parser asks here first,
+// with the block role, the trigger wait and the cells it reads, and its builder). The parser asks here first,
 // then the custom-command factories.
 //
 //   auto command = StockCommands::Build("Jump", row, settings);   // null for other names
@@ -30,6 +30,8 @@ public:
                                                          const CommandRow& row);
     static bool IsStock(std::string_view name);
     static std::vector<std::string_view> Names();
+    // Every registration in table order, the text row's (empty name) first.
+    static std::vector<const CommandRegistration*> Registrations();
 };
 
 }  // namespace scenario

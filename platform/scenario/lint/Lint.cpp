@@ -19,6 +19,7 @@
 #include "platform/scenario/lint/LintAssetChecks.h"
 #include "platform/scenario/lint/LintOverflowChecks.h"
 #include "platform/scenario/lint/LintTypeChecks.h"
+#include "platform/scenario/lint/UnreadCellCheck.h"
 #include "platform/scenario/params/ParamSheetLoader.h"
 #include "platform/scenario/runtime/ScenarioComponents.h"
 #include "platform/scenario/runtime/ScenarioData.h"
@@ -140,6 +141,7 @@ std::vector<std::string> Lint::CheckEngine(const ScenarioEngine& engine) {
     for (const auto& command : engine.Script().Commands()) command->Lint(context, problems);
     FindLoopsWithoutAWait(engine.Script(), problems);
     LintTypeChecks::Check(engine.Script(), engine.Params(), problems);
+    UnreadCellCheck::Run(engine.Script(), problems);
     // Found in passes (build, labels, names); read best in sheet order.
     std::stable_sort(
         problems.begin(), problems.end(),
