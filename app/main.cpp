@@ -365,8 +365,8 @@ int RunScript(const Arguments& a, const fs::path& scriptFile) {
     app::DriverOptions options = RunOptions(a, temporary);
     // The host lives as long as the run, across its restarts; its certificate goes into the
     // run's save folder.
+    app::ServedRequestLog served;  // declared first: the host writes to it until it stops
     std::unique_ptr<app::LocalAssetHost> local;
-    app::ServedRequestLog served;
     if (a.serve && a.command == "run") {
         local = std::make_unique<app::LocalAssetHost>(app::LocalAssetHost::Options{
             .dataFolder = a.game.dataFolder,

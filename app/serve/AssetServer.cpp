@@ -298,7 +298,8 @@ struct AssetServer::State {
                 while (n == 0) {
                     if (stopping) return false;
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                    n = HeldBack(path, range.first + offset, std::min({length, chunk}));
+                    n = HeldBack(path, range.first + offset,
+                                 std::min({length, chunk, range.length - offset}));
                 }
                 if (pace > 0) {
                     const auto pause = std::chrono::duration<double>(double(n) / double(pace));

@@ -42,6 +42,7 @@ LiveReload::~LiveReload() {
 void LiveReload::OnFirstBoot() {
     if (booted_) return;
     booted_ = true;
+    boot_.Dispose();  // later boots are the reloader's own
     std::vector<std::string> errors = startProblems_;
     if (scenario::ScenarioEngine* engine = session_.Engine())
         errors.insert(errors.end(), engine->BootErrors().begin(), engine->BootErrors().end());

@@ -43,7 +43,9 @@ public:
     std::vector<std::string> ShownLines() const;
 
 protected:
-    void LateUpdate() override { Raise(); }
+    void LateUpdate() override {
+        if (IsShown()) Raise();
+    }
 
 private:
     void Raise();

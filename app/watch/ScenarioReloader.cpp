@@ -26,15 +26,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<std::string_view> ReloadRowLabel(const scenario::Sheet& sheet, size_t row) {
-    std::string_view cell = sheet.Rows()[row].Cell(sheet.Column("Command"));
-    if (cell.empty() || cell.front() != '*') return std::nullopt;
-    return scenario::CommandRow::LabelText(cell);
+    return scenario::ScenarioEngine::RowLabel(sheet.Rows()[row].Cell(sheet.Column("Command")));
 }
 
 std::optional<size_t> ReloadLabelRow(const scenario::Sheet& sheet, std::string_view label) {
-    for (size_t i = 0; i < sheet.Rows().size(); ++i)
-        if (ReloadRowLabel(sheet, i) == label) return i;
-    return std::nullopt;
+    return scenario::ScenarioEngine::FindLabelRow(sheet, label);
 }
 
 // The row a place stands on, counted as ScenarioEngine::CurrentPlace counts it; the sheet's

@@ -135,7 +135,7 @@ bool AssetCache::Add(const Record& record) {
     return true;
 }
 
-void AssetCache::Erase(const std::string& name) {
+void AssetCache::Erase(const std::string& name, bool keepPartial) {
     records_.erase(name);
     {
         engine::Transaction tx(db_);
@@ -145,7 +145,7 @@ void AssetCache::Erase(const std::string& name) {
     }
     std::error_code ec;
     std::filesystem::remove(FileFor(name), ec);
-    std::filesystem::remove(SideFileFor(name), ec);
+    if (!keepPartial) std::filesystem::remove(SideFileFor(name), ec);
 }
 
 std::string AssetCache::NameFor(std::string_view url) {

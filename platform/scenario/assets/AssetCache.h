@@ -56,7 +56,8 @@ public:
     // One transaction; false (logged) when the database refused it.
     bool Add(const Record& record);
     // Forgets the record and removes the file and its side file.
-    void Erase(const std::string& name);
+    // keepPartial: the bytes of a cut transfer of the same name stay for its resume.
+    void Erase(const std::string& name, bool keepPartial = false);
 
     static std::string NameFor(std::string_view url);
     static std::string Sha256Hex(const uint8_t* data, size_t size);

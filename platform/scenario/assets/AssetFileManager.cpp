@@ -330,13 +330,16 @@ void AssetFileManager::Finish(const std::shared_ptr<Job>& job, Outcome& outcome)
     AssetFile& file = *job->file;
 
     if (outcome.stored) {
+        bool unrecorded = false;
         {
             std::lock_guard lock(mutex_);
-            unrecorded_.erase(outcome.stored->name);
+            unrecorded = unrecorded_.erase(outcome.stored->name) == 1;
         }
-        if (!cache_.Add(*outcome.stored)) cache_.Erase(outcome.stored->name);
+        // RecordStored (a quit waiting for the downloads) may have recorded it already.
+        if (unrecorded && !cache_.Add(*outcome.stored)) cache_.Erase(outcome.stored->name);
     } else if (outcome.cacheDiscarded) {
-        cache_.Erase(job->cacheName);
+        // The damaged copy goes; a cut fetch of its replacement resumes next time.
+        cache_.Erase(job->cacheName, /*keepPartial=*/true);
     }
     if (!outcome.storeError.empty()) engine::Log::Error(outcome.storeError);
     if (outcome.ok && outcome.resumedFrom > 0)

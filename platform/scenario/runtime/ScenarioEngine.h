@@ -310,6 +310,10 @@ public:
     // loads come here by themselves.
     void AddChapter(const Chapter& chapter);
 
+    // The label a row's Command cell makes ("*Name"); nullopt for other rows.
+    static std::optional<std::string_view> RowLabel(std::string_view commandCell);
+    static std::optional<size_t> FindLabelRow(const Sheet& sheet, std::string_view label);
+
 protected:
     void Start() override;
     void Update() override;
@@ -332,9 +336,6 @@ private:
                      SettingSheets settings);
     // The index of the first row of `sheet` whose line is not before `line`.
     static size_t RowIndexAt(const Sheet& sheet, int line);
-    // The label a row's Command cell makes ("*Name"); nullopt for other rows.
-    static std::optional<std::string_view> RowLabel(std::string_view commandCell);
-    static std::optional<size_t> FindLabelRow(const Sheet& sheet, std::string_view label);
 
     ScenarioParams params_;
     SettingSheets settings_;
