@@ -70,11 +70,11 @@ struct GameCommand {
 using M = CustomCommandManager;
 using Kind = scenario::CellKind;
 using Waits = scenario::WaitsFor;
-using Cell = scenario::CellSpec;
+using GameCell = scenario::CellSpec;
 
-constexpr Cell kFadeCell{
+constexpr GameCell kFadeCell{
     .column = "Arg6", .kind = Kind::Seconds, .fallback = "0.2", .meaning = "the fade time"};
-constexpr Cell kVelnaTextCells[] = {
+constexpr GameCell kVelnaTextCells[] = {
     {.column = "Arg1", .kind = Kind::Character, .required = true, .meaning = "the heroine"},
     {.column = "Arg2",
      .kind = Kind::Pattern,
@@ -108,13 +108,13 @@ constexpr Cell kVelnaTextCells[] = {
      .fallback = "waits for the tap",
      .meaning = "NoWait: goes on once the whole text is shown"},
 };
-constexpr Cell kShowHeaderCells[] = {
+constexpr GameCell kShowHeaderCells[] = {
     {.column = "Arg1",
      .kind = Kind::Boolean,
      .fallback = "true",
      .meaning = "whether the header bar shows; read each time the row runs"},
 };
-constexpr Cell kShowLoadingCells[] = {
+constexpr GameCell kShowLoadingCells[] = {
     {.column = "Arg1",
      .kind = Kind::Key,
      .fallback = "Random: any row",
@@ -124,20 +124,20 @@ constexpr Cell kShowLoadingCells[] = {
      .fallback = "1",
      .meaning = "how long the loading screen stays"},
 };
-constexpr Cell kShowSelectionCells[] = {
+constexpr GameCell kShowSelectionCells[] = {
     {.column = "Arg1",
      .kind = Kind::Trigger,
      .fallback = "Open",
      .meaning = "the trigger fired on the selection object's Animator",
      .whenRun = true},
 };
-constexpr Cell kShowResultLoadingCells[] = {
+constexpr GameCell kShowResultLoadingCells[] = {
     {.column = "Arg1",
      .kind = Kind::Trigger,
      .fallback = "Show",
      .meaning = "the trigger fired on the result panel's Animator"},
 };
-constexpr Cell kShowDialogCells[] = {
+constexpr GameCell kShowDialogCells[] = {
     {.column = "Arg1",
      .kind = Kind::Key,
      .required = true,
@@ -150,11 +150,11 @@ constexpr Cell kShowDialogCells[] = {
      .kind = Kind::Label,
      .meaning = "where the story goes after No or Close (not read for InputName)"},
 };
-constexpr Cell kAdTagCell{.column = "Arg1",
+constexpr GameCell kAdTagCell{.column = "Arg1",
                           .kind = Kind::Name,
                           .fallback = "Default",
                           .meaning = "the advert's tag, logged with the Ad event"};
-constexpr Cell kShowRewardVideoCells[] = {
+constexpr GameCell kShowRewardVideoCells[] = {
     kAdTagCell,
     {.column = "Arg2",
      .kind = Kind::Label,
@@ -165,32 +165,32 @@ constexpr Cell kShowRewardVideoCells[] = {
      .required = true,
      .meaning = "where the story goes otherwise"},
 };
-constexpr Cell kShowInterstitialCells[] = {kAdTagCell};
-constexpr Cell kShowAnimationCells[] = {
+constexpr GameCell kShowInterstitialCells[] = {kAdTagCell};
+constexpr GameCell kShowAnimationCells[] = {
     {.column = "Arg1",
      .kind = Kind::Template,
      .required = true,
      .meaning = "the template under Prefabs/, with an Animator on its root"},
 };
-constexpr Cell kShowAnimationBgCells[] = {
+constexpr GameCell kShowAnimationBgCells[] = {
     {.column = "Arg1",
      .kind = Kind::Template,
      .required = true,
      .meaning = "the template under Prefabs/; the copy is named like it"},
 };
-constexpr Cell kShowAnimationBgOffCells[] = {
+constexpr GameCell kShowAnimationBgOffCells[] = {
     {.column = "Arg1",
      .kind = Kind::Name,
      .required = true,
      .meaning = "the template name a ShowAnimationBg row showed"},
 };
-constexpr Cell kTimeStampCells[] = {
+constexpr GameCell kTimeStampCells[] = {
     {.column = "Arg1",
      .kind = Kind::Parameter,
      .required = true,
      .meaning = "the string parameter that gets the stamp (undeclared: the preference store)"},
 };
-constexpr Cell kTodayTimeStampedCells[] = {
+constexpr GameCell kTodayTimeStampedCells[] = {
     {.column = "Arg1",
      .kind = Kind::Parameter,
      .required = true,
@@ -204,7 +204,7 @@ constexpr Cell kTodayTimeStampedCells[] = {
      .required = true,
      .meaning = "where the story goes otherwise, after stamping today"},
 };
-constexpr Cell kCheckStaminaCells[] = {
+constexpr GameCell kCheckStaminaCells[] = {
     {.column = "Arg1",
      .kind = Kind::Integer,
      .fallback = "0",
