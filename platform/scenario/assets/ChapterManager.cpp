@@ -182,7 +182,9 @@ void ChapterManager::Build(const std::shared_ptr<Load>& load) {
         if (!file) return std::nullopt;
         if (IsWebPage(FileText(*file))) {
             chapter->errors.push_back(file->Path() + ": answered a web page (HTML), not a sheet");
-            return Sheet();
+            // A setting or parameter sheet is left out: read empty, it would add header faults
+            // that follow from this one and name no file.
+            return index < m.scenarioSheets.size() ? std::optional<Sheet>(Sheet()) : std::nullopt;
         }
         return CsvReader::Read(FileText(*file), file->Path(), chapter->errors);
     };

@@ -17,6 +17,7 @@
 #include "platform/engine/VirtualHost.h"
 #include "platform/engine/WorldContext.h"
 #include "platform/scenario/lint/LintAssetChecks.h"
+#include "platform/scenario/lint/LintChapters.h"
 #include "platform/scenario/lint/LintOverflowChecks.h"
 #include "platform/scenario/lint/LintTypeChecks.h"
 #include "platform/scenario/lint/UnreadCellCheck.h"
@@ -171,6 +172,13 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder,
     if (!registry.Find("ScenarioEngine")) ScenarioEngine::RegisterType(registry);
     // Kept for the commands' checks too: some name templates of the folder.
     engine::Resources resources(data.TemplatesFolder(), world);
+    // Read while the World is empty: the loads run frames, which would start the scene.
+    const std::vector<LintChapters::ChapterPtr> chapters =
+        LintChapters::Read({.dataFolder = folder,
+                            .manifest = manifest,
+                            .scenesFolder = data.ScenesFolder(),
+                            .templatesFolder = data.TemplatesFolder()},
+                           host, problems, options.notes);
     {
         // The start scene is read as the game reads it: with every component type the
         // platform knows and the templates folder for the objects it copies in.
@@ -188,6 +196,7 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder,
         engine.Boot(data.ScenarioSheets(), params.Take(), data.Settings());
         bootLog = capture.Errors();
     }
+    LintChapters::Join(chapters, engine, bootLog, problems);
     std::vector<std::string> found = CheckEngine(engine);
     // What a command logged while its row was built and kept to itself (a game command that
     // keeps its row with a bad cell), for rows nothing else has named: one line a fault.
@@ -195,9 +204,11 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder,
         std::set<std::pair<std::string_view, int>> named;
         for (const std::string& problem : found) named.insert(PlaceOf(problem));
         std::vector<std::string> logged;
-        for (std::string& line : bootLog) {
+        std::set<std::string_view> kept;  // a chapter's join builds the base rows again
+        for (const std::string& line : bootLog) {
             const auto place = PlaceOf(line);
-            if (!place.first.empty() && !named.count(place)) logged.push_back(std::move(line));
+            if (!place.first.empty() && !named.count(place) && kept.insert(line).second)
+                logged.push_back(line);
         }
         found.insert(found.end(), std::make_move_iterator(logged.begin()),
                      std::make_move_iterator(logged.end()));
@@ -218,6 +229,8 @@ std::vector<std::string> Lint::CheckFolder(const std::filesystem::path& folder,
         !engine.Script().IsUnreadLabel(manifest->startLabel))
         problems.push_back(std::string(Manifest::kFileName) + ": startLabel: unknown label '" +
                            manifest->startLabel + "'");
+    LintChapters::NameByDataFolder(folder, problems);
+    if (options.notes) LintChapters::NameByDataFolder(folder, *options.notes);
     return problems;
 }
 

@@ -228,6 +228,7 @@ TEST_F(ChapterManagerTest, AnyFaultOfItsContentRefusesTheWholeChapter) {
     const std::vector<Case> cases = {
         {"manifest answered a web page", "chapter.json", html, "web page (HTML)"},
         {"sheet answered a web page", "sheets/b.csv", html, "web page (HTML)"},
+        {"parameter sheet answered a web page", "sheets/params.csv", html, "web page (HTML)"},
         {"sheet outside the chapter's folder", "chapter.json",
          R"({"scenarioSheets": ["sheets/a.csv", "../ch1/sheets/b.csv"]})", "scenarioSheets[1]"},
         {"asset path that leaves the asset root", "chapter.json",
@@ -264,6 +265,8 @@ TEST_F(ChapterManagerTest, AnyFaultOfItsContentRefusesTheWholeChapter) {
         EXPECT_EQ(seen.error.rfind(url + ": ", 0), 0u) << seen.error;
         EXPECT_NE(seen.error.find(Url(dir + c.file)), std::string::npos) << seen.error;
         EXPECT_NE(seen.error.find(c.message), std::string::npos) << seen.error;
+        // One fault, one line: nothing that only follows from it.
+        EXPECT_EQ(seen.error.find('\n'), std::string::npos) << seen.error;
         EXPECT_GE(log.ErrorCount(), 1u);
         EXPECT_EQ(hooks, static_cast<int>(i));
         EXPECT_FALSE(manager.IsLoaded(url));
