@@ -38,7 +38,7 @@ void CustomCommandCheckStamina::Lint(const scenario::LintContext& context,
             "CheckStamina: no label in Arg3 (where the player gives up when stamina is short)"));
         return;
     }
-    if (!context.script || context.script->FindLabel(_jumpLabel)) return;
+    if (!context.script || context.script->KnowsLabel(_jumpLabel)) return;
     problems.push_back(ToErrorString("CheckStamina: the label '" + _jumpLabel +
                                      "' (Arg3, where the player gives up) does not exist"));
 }

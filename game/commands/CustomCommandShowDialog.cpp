@@ -170,7 +170,7 @@ void CustomCommandShowDialog::Lint(const scenario::LintContext& context,
     problems.insert(problems.end(), labelErrors_.begin(), labelErrors_.end());
     // The parser checks the jump labels; the video's way on is not one of them.
     if (kind_ == Kind::Reward && !_yesJumpLabel.empty() && context.script &&
-        !context.script->FindLabel(_yesJumpLabel))
+        !context.script->KnowsLabel(_yesJumpLabel))
         problems.push_back(ToErrorString("ShowDialog: the label '" + _yesJumpLabel +
                                          "' (Arg2, after the video) does not exist"));
     if (!UsesTable(kind_)) return;

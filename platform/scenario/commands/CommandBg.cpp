@@ -18,9 +18,11 @@ CommandBg::CommandBg(const CommandRow& row, const SettingSheets& settings)
 
 std::vector<std::string> CommandBg::Problems(const SettingSheets& settings) const {
     std::vector<std::string> problems;
-    if (!settings.HasFile(label_))
+    // Names of a setting sheet skipped for its header were reported there, once.
+    if (!settings.HasFile(label_) && !settings.FileWasRefused(label_))
         problems.push_back(ToErrorString(label_ + " is not contained in file setting"));
-    if (!layer_.empty() && !settings.HasLayer(layer_, LayerType::Bg))
+    if (!layer_.empty() && !settings.HasLayer(layer_, LayerType::Bg) &&
+        !settings.LayerWasRefused(layer_))
         problems.push_back(ToErrorString(layer_ + " is not contained in layer setting"));
     return problems;
 }

@@ -16,7 +16,8 @@ CommandBgEvent::CommandBgEvent(const CommandRow& row, const SettingSheets& setti
 }
 
 std::vector<std::string> CommandBgEvent::Problems(const SettingSheets& settings) const {
-    if (settings.HasFile(label_)) return {};
+    // A label of a files sheet skipped for its header was reported there, once.
+    if (settings.HasFile(label_) || settings.FileWasRefused(label_)) return {};
     return {ToErrorString(label_ + " is not contained in file setting")};
 }
 

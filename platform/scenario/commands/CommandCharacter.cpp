@@ -24,15 +24,17 @@ CommandCharacter::CommandCharacter(const CommandRow& row, const SettingSheets& s
 
 std::vector<std::string> CommandCharacter::Problems(const SettingSheets& settings) const {
     std::vector<std::string> problems;
-    if (!settings.HasCharacter(label_))
-        problems.push_back(ToErrorString(label_ + " is not contained in character setting"));
-    else if (!settings.Character(label_, pattern_))
+    // Names of a setting sheet skipped for its header were reported there, once.
+    if (!settings.HasCharacter(label_)) {
+        if (!settings.CharacterWasRefused(label_))
+            problems.push_back(ToErrorString(label_ + " is not contained in character setting"));
+    } else if (!settings.Character(label_, pattern_))
         problems.push_back(ToErrorString(label_ + " has no pattern " + pattern_));
     else if (fileName_.empty())
         problems.push_back(ToErrorString(label_ + " has no picture in character setting"));
-    if (layerGiven_ && !settings.HasLayer(layer_))
+    if (layerGiven_ && !settings.HasLayer(layer_) && !settings.LayerWasRefused(layer_))
         problems.push_back(ToErrorString(layer_ + " is not contained in layer setting"));
-    else if (!layerGiven_ && layer_.empty())
+    else if (!layerGiven_ && layer_.empty() && !settings.LayersWereRefused())
         problems.push_back(ToErrorString("no Character layer in layer setting"));
     return problems;
 }

@@ -75,7 +75,7 @@ ScenarioScript CommandParser::Parse(const std::vector<const Sheet*>& sheets) con
     std::vector<std::string> labels;  // gathered for the first unknown one only
     for (const auto& command : script.Commands()) {
         for (const std::string& label : command->JumpLabels()) {
-            if (label.empty() || script.HasLabel(label) || script.IsUnreadLabel(label)) continue;
+            if (label.empty() || script.KnowsLabel(label)) continue;
             if (labels.empty())
                 for (const ScenarioScript::LabelPlace& place : script.Labels())
                     labels.emplace_back(place.name);

@@ -18,11 +18,13 @@ CommandParticle::CommandParticle(const CommandRow& row, const SettingSheets& set
 
 std::vector<std::string> CommandParticle::Problems(const SettingSheets& settings) const {
     std::vector<std::string> problems;
-    if (!settings.Particle(label_))
+    // Names of a setting sheet skipped for its header were reported there, once.
+    if (!settings.Particle(label_) && !settings.ParticleWasRefused(label_))
         problems.push_back(ToErrorString(label_ + " is not contained in file setting"));
-    if (!layer_.empty() && !settings.HasLayer(layer_))
+    if (!layer_.empty() && !settings.HasLayer(layer_) && !settings.LayerWasRefused(layer_))
         problems.push_back(ToErrorString(layer_ + " is not contained in layer setting"));
-    else if (layer_.empty() && !settings.DefaultLayer(LayerType::Sprite))
+    else if (layer_.empty() && !settings.DefaultLayer(LayerType::Sprite) &&
+             !settings.LayersWereRefused())
         problems.push_back(ToErrorString("no Sprite layer in layer setting"));
     return problems;
 }

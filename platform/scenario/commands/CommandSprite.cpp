@@ -23,11 +23,12 @@ CommandSprite::CommandSprite(const CommandRow& row, const SettingSheets& setting
 
 std::vector<std::string> CommandSprite::Problems(const SettingSheets& settings) const {
     std::vector<std::string> problems;
-    if (!settings.HasFile(label_))
+    // Names of a setting sheet skipped for its header were reported there, once.
+    if (!settings.HasFile(label_) && !settings.FileWasRefused(label_))
         problems.push_back(ToErrorString(label_ + " is not contained in file setting"));
-    if (layerGiven_ && !settings.HasLayer(layer_))
+    if (layerGiven_ && !settings.HasLayer(layer_) && !settings.LayerWasRefused(layer_))
         problems.push_back(ToErrorString(layer_ + " is not contained in layer setting"));
-    else if (!layerGiven_ && layer_.empty())
+    else if (!layerGiven_ && layer_.empty() && !settings.LayersWereRefused())
         problems.push_back(ToErrorString("no Sprite layer in layer setting"));
     return problems;
 }

@@ -93,9 +93,11 @@ void LintAssetChecks::Check(const Input& input, std::vector<std::string>& proble
                 scene + "GalleryScreen '" + gallery->Owner().Path() + "': _eventPictures: ";
             for (const std::string& still : gallery->_eventPictures) {
                 const FileSetting* file = input.settings->Graphic(still);
-                if (!file)
-                    report(where + "the still '" + still + "' is not contained in file setting");
-                else if (!root.empty() && !AssetFileExists(root / file->fileName))
+                if (!file) {
+                    if (!input.settings->FileWasRefused(still))
+                        report(where + "the still '" + still +
+                               "' is not contained in file setting");
+                } else if (!root.empty() && !AssetFileExists(root / file->fileName))
                     report(where + "the still '" + still + "' is the picture file '" +
                            file->fileName + "', which is not under the asset root " +
                            root.string());

@@ -58,6 +58,10 @@ public:
     bool IsUnreadLabel(std::string_view label) const {
         return std::find(unreadLabels_.begin(), unreadLabels_.end(), label) != unreadLabels_.end();
     }
+    // In the script or in a skipped sheet: what a label check must not report as missing.
+    bool KnowsLabel(std::string_view label) const {
+        return HasLabel(label) || IsUnreadLabel(label);
+    }
 
 private:
     struct Hash {

@@ -127,7 +127,10 @@ std::string Twice(std::string_view what, std::string_view label, std::string_vie
 
 void SettingSheets::ReadFiles(const Sheet& sheet, std::vector<std::string>& errors) {
     std::vector<std::optional<size_t>> c;
-    if (!FindColumns(sheet, {"Label", "Pattern", "FileName"}, c, errors)) return;
+    if (!FindColumns(sheet, {"Label", "Pattern", "FileName"}, c, errors)) {
+        refusedFiles_.Add(sheet, c[0]);
+        return;
+    }
     for (const SheetRow& row : sheet.Rows()) {
         if (!Required(sheet, row, c[0], "Label", errors) ||
             !Required(sheet, row, c[2], "FileName", errors) ||
@@ -145,8 +148,10 @@ void SettingSheets::ReadFiles(const Sheet& sheet, std::vector<std::string>& erro
 
 void SettingSheets::ReadLayers(const Sheet& sheet, std::vector<std::string>& errors) {
     std::vector<std::optional<size_t>> c;
-    if (!FindColumns(sheet, {"Name", "Type", "Order"}, c, errors, {"X", "Y", "Width", "Height"}))
+    if (!FindColumns(sheet, {"Name", "Type", "Order"}, c, errors, {"X", "Y", "Width", "Height"})) {
+        refusedLayers_.Add(sheet, c[0]);
         return;
+    }
     auto x = sheet.Column("X"), y = sheet.Column("Y");
     auto width = sheet.Column("Width"), height = sheet.Column("Height");
     for (const SheetRow& row : sheet.Rows()) {
@@ -183,8 +188,7 @@ void SettingSheets::ReadLayers(const Sheet& sheet, std::vector<std::string>& err
 void SettingSheets::ReadCharacters(const Sheet& sheet, std::vector<std::string>& errors) {
     std::vector<std::optional<size_t>> c;
     if (!FindColumns(sheet, {"Label", "Pattern", "FileName", "DisplayName"}, c, errors)) {
-        for (const SheetRow& row : sheet.Rows())
-            if (!row.Cell(c[0]).empty()) refusedCharacters_.emplace(row.Cell(c[0]));
+        refusedCharacters_.Add(sheet, c[0]);
         return;
     }
     for (const SheetRow& row : sheet.Rows()) {
@@ -205,7 +209,10 @@ void SettingSheets::ReadCharacters(const Sheet& sheet, std::vector<std::string>&
 
 void SettingSheets::ReadParticles(const Sheet& sheet, std::vector<std::string>& errors) {
     std::vector<std::optional<size_t>> c;
-    if (!FindColumns(sheet, {"Label", "Template"}, c, errors)) return;
+    if (!FindColumns(sheet, {"Label", "Template"}, c, errors)) {
+        refusedParticles_.Add(sheet, c[0]);
+        return;
+    }
     for (const SheetRow& row : sheet.Rows()) {
         if (!Required(sheet, row, c[0], "Label", errors) ||
             !Required(sheet, row, c[1], "Template", errors) ||
@@ -255,8 +262,30 @@ bool SettingSheets::HasCharacter(std::string_view label) const {
     return characterIndex_.contains(label);
 }
 
+void SettingSheets::RefusedNames::Add(const Sheet& sheet, std::optional<size_t> nameColumn) {
+    skipped = true;
+    if (!nameColumn) {
+        all = true;
+        return;
+    }
+    for (const SheetRow& row : sheet.Rows())
+        if (!row.Cell(nameColumn).empty()) names.emplace(row.Cell(nameColumn));
+}
+
+bool SettingSheets::FileWasRefused(std::string_view label) const {
+    return refusedFiles_.Covers(label);
+}
+
+bool SettingSheets::LayerWasRefused(std::string_view name) const {
+    return refusedLayers_.Covers(name);
+}
+
 bool SettingSheets::CharacterWasRefused(std::string_view label) const {
-    return refusedCharacters_.contains(label);
+    return refusedCharacters_.Covers(label);
+}
+
+bool SettingSheets::ParticleWasRefused(std::string_view label) const {
+    return refusedParticles_.Covers(label);
 }
 
 const CharacterSetting* SettingSheets::Character(std::string_view label,

@@ -87,15 +87,22 @@ public:
     const LayerSetting* DefaultLayer(LayerType type) const;
 
     bool HasCharacter(std::string_view label) const;
-    // A label of a character sheet skipped for a fault of its header (reported there): the
-    // lines naming it are not reported again.
-    bool CharacterWasRefused(std::string_view label) const;
     const CharacterSetting* Character(std::string_view label, std::string_view pattern = {}) const;
     // The first non-empty DisplayName among the label's rows, else the label itself; empty
     // for an unknown label.
     std::string_view DisplayName(std::string_view label) const;
 
     const ParticleSetting* Particle(std::string_view label) const;
+
+    // A name of a setting sheet skipped for a fault of its header (reported there): the rows
+    // naming it are not reported again. When the skipped sheet's name column cannot be told
+    // at all, every name of that kind counts as one.
+    bool FileWasRefused(std::string_view label) const;
+    bool LayerWasRefused(std::string_view name) const;
+    bool CharacterWasRefused(std::string_view label) const;
+    bool ParticleWasRefused(std::string_view label) const;
+    // A layer sheet was skipped: the default layer of a type may have been among its rows.
+    bool LayersWereRefused() const { return refusedLayers_.skipped; }
 
     // In authored order.
     const std::vector<FileSetting>& Files() const { return files_; }
@@ -111,6 +118,14 @@ private:
     // Label to the indices of its rows, the default first.
     using Index = std::unordered_map<std::string, std::vector<size_t>, Hash, std::equal_to<>>;
 
+    struct RefusedNames {
+        std::unordered_set<std::string, Hash, std::equal_to<>> names;
+        bool skipped = false;  // a sheet of this kind was skipped
+        bool all = false;      // ... and its names could not be read
+        void Add(const Sheet& sheet, std::optional<size_t> nameColumn);
+        bool Covers(std::string_view name) const { return all || names.contains(name); }
+    };
+
     template <typename T>
     static const T* ByPattern(const std::vector<T>& items, const Index& index,
                               std::string_view label, std::string_view pattern);
@@ -122,8 +137,11 @@ private:
     Index fileIndex_;
     Index layerIndex_;
     Index characterIndex_;
-    std::unordered_set<std::string, Hash, std::equal_to<>> refusedCharacters_;
     Index particleIndex_;
+    RefusedNames refusedFiles_;
+    RefusedNames refusedLayers_;
+    RefusedNames refusedCharacters_;
+    RefusedNames refusedParticles_;
 };
 
 }  // namespace scenario

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/TempFolder.h"
+#include "game/GameComponents.h"
+#include "platform/engine/ComponentRegistry.h"
 
 using namespace scenario;
 
@@ -58,6 +60,69 @@ const std::map<std::string, std::string> kSample = {
      "EndScenario,,,,,,,,,\n"},
 };
 
+// The sample with a stage: every setting sheet, a sheet of rows that name their labels, the
+// game's commands (their own label checks) and a gallery still.
+const std::map<std::string, std::string> kStage = {
+    {"manifest.json", R"({
+  "title": "mistakes",
+  "parameterSheet": "sheets/Param.csv",
+  "tableSheets": [
+    { "sheet": "sheets/TipsTbl.csv", "file": "System" },
+    { "sheet": "sheets/DialogTbl.csv", "file": "System" }
+  ],
+  "scenarioSheets": ["sheets/story.csv", "sheets/epilogue.csv", "sheets/stage.csv"],
+  "settings": {
+    "files": "sheets/Texture.csv",
+    "layers": "sheets/Layer.csv",
+    "characters": "sheets/Character.csv",
+    "particles": "sheets/Particle.csv"
+  },
+  "startScene": "Main",
+  "startLabel": "Start"
+}
+)"},
+    {"scenes/Main.json", R"({"name": "Main", "objects": [
+  {"name": "Canvas"},
+  {"name": "Commands", "components": [{"type": "CustomCommandManager"}]},
+  {"name": "GalleryScreen", "active": false,
+   "components": [{"type": "GalleryScreen", "fields": {"_eventPictures": ["EvSea"]}}]}
+]})"},
+    {"sheets/Texture.csv",
+     "Label,Pattern,FileName\n"
+     "BgRoom,,Texture/Bg/Room.png\n"
+     "EvSea,,Texture/Event/Sea.png\n"
+     "Star,,Texture/Sprite/Star.png\n"},
+    {"sheets/Layer.csv", "Name,Type,Order\nBack,Bg,0\nPeople,Character,1\nFront,Sprite,2\n"},
+    {"sheets/Character.csv",
+     "Label,Pattern,FileName,DisplayName\n"
+     "Akari,Normal,,あかり\n"
+     "べるな,Normal,,べるな\n"
+     "Mio,Normal,Texture/Chara/Mio.png,みお\n"},
+    {"sheets/Particle.csv", "Label,Template\nSakura,Particles/Sakura\n"},
+    {"sheets/DialogTbl.csv",
+     "Key,Title,Message,OK,OK_Sub,NO,NO_Sub\n"
+     "String,String,String,String,String,String,String\n"
+     "RewardSelection,動画,動画を見ますか？,見る,,見ない,\n"},
+    {"sheets/stage.csv",
+     "Command,Arg1,Arg2,Arg3,Arg4,Arg5,Arg6,Text,Voice,PageCtrl\n"  // 1
+     "*Stage,,,,,,,,,\n"                                            // 2
+     "Bg,BgRoom,,Back,,,,,,\n"                                      // 3
+     "BgEvent,EvSea,,,,,,,,\n"                                      // 4
+     "Sprite,Star,,,,,,,,\n"                                        // 5
+     "Particle,Sakura,,,,,,,,\n"                                    // 6
+     "Character,Mio,Normal,,,,,,,\n"                                // 7
+     "CheckStamina,1,,*Epilogue,,,,,,\n"                            // 8
+     "ShowDialog,RewardSelection,*Epilogue,*Start,,,,,,\n"          // 9
+     "EndScenario,,,,,,,,,\n"},                                     // 10
+};
+
+// The staged sample's files, with `changed` replacing some.
+std::map<std::string, std::string> Staged(const std::map<std::string, std::string>& changed) {
+    std::map<std::string, std::string> files = kStage;
+    for (const auto& [name, text] : changed) files[name] = text;
+    return files;
+}
+
 // `original` with line `line` (1-based) replaced.
 std::string WithLine(const std::string& original, int line, const std::string& text) {
     std::string out;
@@ -96,6 +161,8 @@ const std::string kColumns =
     "; the columns are Command, Arg1 to Arg6, Text, Voice and PageCtrl; the sheet is skipped";
 
 TEST(LintErrorPlaces, EachMistakeIsReportedOnceAtItsPlace) {
+    // The staged cases' scene places the game's command manager.
+    Scripts::RegisterGameComponents(engine::ComponentRegistry::Global());
     const Mistake mistakes[] = {
         {"none: the sample is clean", {}, {}},
         // Cascades
@@ -126,6 +193,55 @@ TEST(LintErrorPlaces, EachMistakeIsReportedOnceAtItsPlace) {
            WithLine(kSample.at("sheets/Character.csv"), 1, "Label,Pattern,FilName,DisplayName")}},
          {"sheets/Character.csv:1: header cell 3 'FilName' is not a column name (did you mean "
           "'FileName'?); the sheet is skipped"}},
+        {"none: the staged sample is clean", Staged({}), {}},
+        {"a files sheet skipped for its header: no row or still naming its labels is reported",
+         Staged({{"sheets/Texture.csv",
+                  WithLine(kStage.at("sheets/Texture.csv"), 1, "Label,Pattern,FilNmae")}}),
+         {"sheets/Texture.csv:1: header cell 3 'FilNmae' is not a column name (did you mean "
+          "'FileName'?); the sheet is skipped"}},
+        {"a label the skipped files sheet does not hold is still unknown",
+         Staged({{"sheets/Texture.csv",
+                  WithLine(kStage.at("sheets/Texture.csv"), 1, "Label,Pattern,FilNmae")},
+                 {"sheets/stage.csv",
+                  WithLine(kStage.at("sheets/stage.csv"), 5, "Sprite,Moon,,,,,,,,")}}),
+         {"sheets/Texture.csv:1: header cell 3 'FilNmae' is not a column name (did you mean "
+          "'FileName'?); the sheet is skipped",
+          "sheets/stage.csv:5: Moon is not contained in file setting"}},
+        {"a files sheet without its label column: none of its kind is reported",
+         Staged({{"sheets/Texture.csv",
+                  "Pattern,FileName\n,Texture/Bg/Room.png\n,Texture/Event/Sea.png\n"}}),
+         {"sheets/Texture.csv:1: the header has no column 'Label'; the sheet is skipped"}},
+        {"a layers sheet skipped for its header: no named or default layer is reported",
+         Staged(
+             {{"sheets/Layer.csv", WithLine(kStage.at("sheets/Layer.csv"), 1, "Name,Tpye,Order")}}),
+         {"sheets/Layer.csv:1: header cell 2 'Tpye' is not a column name (did you mean "
+          "'Type'?); the sheet is skipped"}},
+        {"a particles sheet skipped for its header",
+         Staged({{"sheets/Particle.csv",
+                  WithLine(kStage.at("sheets/Particle.csv"), 1, "Label,Templat")}}),
+         {"sheets/Particle.csv:1: header cell 2 'Templat' is not a column name (did you mean "
+          "'Template'?); the sheet is skipped"}},
+        {"a character sheet skipped for its header: no Character row is reported",
+         Staged({{"sheets/Character.csv", WithLine(kStage.at("sheets/Character.csv"), 1,
+                                                   "Label,Pattern,FilName,DisplayName")}}),
+         {"sheets/Character.csv:1: header cell 3 'FilName' is not a column name (did you mean "
+          "'FileName'?); the sheet is skipped"}},
+        {"the game's own label checks know the labels of a sheet skipped for its header",
+         Staged({{"sheets/epilogue.csv",
+                  WithLine(kSample.at("sheets/epilogue.csv"), 1,
+                           "Comand,Arg1,Arg2,Arg3,Arg4,Arg5,Arg6,Text,Voice,PageCtrl")}}),
+         {"sheets/epilogue.csv:1: header cell 1 'Comand' is not a column name (did you mean "
+          "'Command'?)" +
+          kColumns}},
+        {"the game's own label checks still report a label no sheet has",
+         Staged({{"sheets/stage.csv",
+                  WithLine(
+                      WithLine(kStage.at("sheets/stage.csv"), 8, "CheckStamina,1,,*Nowhere,,,,,,"),
+                      9, "ShowDialog,RewardSelection,*Nowhere,*Start,,,,,,")}}),
+         {"sheets/stage.csv:8: CheckStamina: the label 'Nowhere' (Arg3, where the player gives "
+          "up) does not exist",
+          "sheets/stage.csv:9: ShowDialog: the label 'Nowhere' (Arg2, after the video) does not "
+          "exist"}},
         {"a bad If condition: its Else and EndIf are no strays",
          {{"sheets/story.csv",
            WithLine(kSample.at("sheets/story.csv"), 6, "If,Courage >,,,,,,,,")}},
