@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/RealTimeSteps.h"
 #include "game/GameComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/EngineComponents.h"
@@ -24,12 +25,7 @@ struct GameTypes {
 // Runs frames until `done` holds, for ten seconds of real time at the most; false if it never
 // did.
 inline bool StepUntil(engine::VirtualHost& host, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        host.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return StepUntilReal(host, done, 10.0);
 }
 
 }  // namespace test

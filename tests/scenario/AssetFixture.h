@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/RealTimeSteps.h"
 #include "engine/TempFolder.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/VirtualHost.h"
@@ -47,14 +48,7 @@ protected:
     // Runs frames (with a short real sleep, since workers run in real time) until `done`;
     // false when it has not happened within `seconds` of real time.
     bool RunUntil(const std::function<bool()>& done, double seconds = 30.0) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            world.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::StepUntilReal(world, done, seconds);
     }
 
     TempFolder temp;

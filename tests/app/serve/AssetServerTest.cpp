@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/serve/ServeCertificate.h"
+#include "engine/RealTimeSteps.h"
 #include "engine/TempFolder.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/VirtualHost.h"
@@ -127,14 +128,7 @@ protected:
     // Frames with a short real sleep (the workers and the server run in real time) until
     // `done`, for at most `seconds`.
     bool RunUntil(const std::function<bool()>& done, double seconds = 20.0) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            world.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return test::StepUntilReal(world, done, seconds);
     }
 
     std::unique_ptr<scenario::AssetFileManager> Manager(const app::AssetServer& server) {
