@@ -352,17 +352,16 @@ bool AssetServer::Start(std::string* error) {
     });
     // Started again after a stop: the same port, or the clients' URLs would name another.
     const int wanted = s.port > 0 ? s.port : s.options.port;
-    if (wanted == 0) {
-        s.port = s.server->bind_to_any_port("127.0.0.1");
-    } else {
-        s.port = s.server->bind_to_port("127.0.0.1", wanted) ? wanted : -1;
-    }
-    if (s.port <= 0) {
+    const int bound = wanted == 0 ? s.server->bind_to_any_port("127.0.0.1")
+                      : s.server->bind_to_port("127.0.0.1", wanted) ? wanted
+                                                                    : -1;
+    if (bound <= 0) {
+        // The port stays what it was: a restart after a stop asks for the same one again.
         *error = "127.0.0.1:" + std::to_string(wanted) + ": cannot listen there";
-        if (wanted != s.options.port) s.port = wanted;
         s.server.reset();
         return false;
     }
+    s.port = bound;
     s.stopping = false;
     s.running = true;
     s.loopEnded = false;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "game/chapters/EngineLookup.h"
 #include "game/chapters/SampleChapter0.h"
 #include "game/chapters/SampleChapterTitle.h"
 #include "game/screens/TitleView.h"
@@ -56,8 +57,7 @@ template void ChapterLoader::AddFields(
     engine::ComponentRegistry::Registration<SampleChapterTitle>&);
 
 scenario::ScenarioEngine* ChapterLoader::Engine() {
-    if (!engine) engine = GetWorld().FindObjectOfType<scenario::ScenarioEngine>(true);
-    return engine.Get();
+    return Scripts::CachedEngine(GetWorld(), engine);
 }
 
 void ChapterLoader::FindScreens() {

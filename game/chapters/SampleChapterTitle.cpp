@@ -18,6 +18,7 @@ void SampleChapterTitle::RegisterType(engine::ComponentRegistry& registry) {
 engine::Routine SampleChapterTitle::LoadChaptersAsync(int chapterIndex) {
     scenario::ScenarioEngine* e = Engine();
     if (!e) co_return;
+    bool systemWritten = false;
     if (scenario::ScenarioSaves* saves = e->Saves()) {
         if (saves->AutoSaveOnQuit()) {
             engine::Log::Error(
@@ -25,7 +26,7 @@ engine::Routine SampleChapterTitle::LoadChaptersAsync(int chapterIndex) {
                 "system data must not be written on quit or sleep while chapters are added");
             saves->SetAutoSaveOnQuit(false);
         }
-        if (readSystemSaveData) saves->WriteSystemData();
+        if (readSystemSaveData) systemWritten = saves->WriteSystemData();
     }
     std::vector<uint8_t> perSave;
     std::vector<uint8_t> system;
@@ -43,7 +44,7 @@ engine::Routine SampleChapterTitle::LoadChaptersAsync(int chapterIndex) {
     e = Engine();
     if (!e) co_return;
     // Even a refused chapter leaves those before it joined: the parameters follow them.
-    RestoreParameters(perSave, system);
+    RestoreParameters(perSave, system, systemWritten);
     if (!*joined) co_return;
 
     LogMissingFiles();
@@ -62,7 +63,7 @@ engine::Routine SampleChapterTitle::LoadChaptersAsync(int chapterIndex) {
 }
 
 void SampleChapterTitle::RestoreParameters(const std::vector<uint8_t>& perSave,
-                                           const std::vector<uint8_t>& system) {
+                                           const std::vector<uint8_t>& system, bool systemWritten) {
     scenario::ScenarioEngine* e = Engine();
     scenario::ScenarioParams& params = e->Params();
     params.ResetToDefaults();
@@ -79,6 +80,13 @@ void SampleChapterTitle::RestoreParameters(const std::vector<uint8_t>& perSave,
             !params.Read(scenario::ParamFile::Default, autoSave.value->params, error))
             engine::Log::Error("Chapter load: the auto-save's parameters not read: " + error);
     }
-    if (readSystemSaveData && saves) saves->ReloadSystemData();
+    // Re-reading after a failed write would put the older stored data over this session's.
+    if (readSystemSaveData && saves) {
+        if (systemWritten)
+            saves->ReloadSystemData();
+        else
+            engine::Log::Error(
+                "Chapter load: the system data was not written, so it is not re-read");
+    }
     if (saves) saves->SetAutoSaveOnQuit(isAutoSaveOnQuit);
 }

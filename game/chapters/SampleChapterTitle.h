@@ -32,5 +32,7 @@ protected:
 
 private:
     // Steps 4-9 of the sequence: parameters and the system data after the chapters joined.
-    void RestoreParameters(const std::vector<uint8_t>& perSave, const std::vector<uint8_t>& system);
+    // systemWritten: the system data was written before the loads (else it is not re-read).
+    void RestoreParameters(const std::vector<uint8_t>& perSave, const std::vector<uint8_t>& system,
+                           bool systemWritten);
 };
